@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "platform/Engine.h"
+
+void RegisterGame(dw::Engine& engine) {
+  (void)engine;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dw {
+
+/// The program's command-line options.
+struct CommandLine {
+  bool headless = false;
+  std::optional<int64_t> frames;
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;
+  std::string firstScene;
+  std::optional<int> memoryMb;
+  std::filesystem::path inputFile;
+  bool autoplay = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool fullscreen = false;
+  bool gles = false;
+  std::optional<int64_t> screenshotFrame;
+  std::string screenshotFile;
+  bool editor = false;
+  bool help = false;
+  bool version = false;
+
+  /// Reads the arguments; on a bad one returns nothing and sets `error`.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  /// The usage text printed by --help and after a bad flag.
+  static std::string Usage();
+};
+
+}  // namespace dw

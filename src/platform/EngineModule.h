@@ -1,0 +1,27 @@
+#pragma once
+
+namespace dw {
+
+class Engine;
+
+/// A host subsystem the engine steps each frame (input sources, physics, camera and rendering).
+/// Modules run in the order they were added.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  /// Frame step 1: poll input.
+  virtual void BeginFrame(Engine& engine) { (void)engine; }
+  /// Frame step 2, once per fixed step, after the components' physics ticks: simulate and report contacts.
+  virtual void PhysicsStep(Engine& engine, float fixedDeltaTime) {
+    (void)engine;
+    (void)fixedDeltaTime;
+  }
+  /// Frame step 6: late camera update and drawing.
+  virtual void LateFrame(Engine& engine) { (void)engine; }
+  /// Frame step 7, after deferred destroys and scene operations.
+  virtual void EndFrame(Engine& engine) { (void)engine; }
+  /// The engine is shutting down; components are already disabled and destroyed.
+  virtual void Shutdown(Engine& engine) { (void)engine; }
+};
+
+}  // namespace dw
