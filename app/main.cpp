@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) return 2;
 
   dw::Engine engine(options);
-  dw::RegisterPlatformTypes(engine.GetRegistry());
+  dw::InstallPlatform(engine);
   RegisterGame(engine);
 
   std::signal(SIGINT, OnStopSignal);

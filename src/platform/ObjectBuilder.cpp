@@ -8,8 +8,8 @@
 namespace dw {
 namespace {
 
-const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position",  "rotation",
-                                   "scale", "components", "children", "template", "overrides"};
+const char* const kObjectKeys[] = {"name",       "tag",      "layer",    "active",   "position", "rotation",
+                                   "scale",      "components", "children", "template", "overrides"};
 
 bool IsObjectKey(const std::string& key) {
   for (const char* known : kObjectKeys) {
@@ -110,6 +110,13 @@ void ObjectBuilder::ApplyFlags(SceneObject& object, const nlohmann::json& node, 
     std::string tag;
     FieldCodec<std::string>::Read(node["tag"], tag, context);
     object.SetTag(std::move(tag));
+  }
+  if (node.contains("layer")) {
+    context.field = "layer";
+    int layer = 0;
+    FieldCodec<int>::Read(node["layer"], layer, context);
+    if (layer < 0 || layer > 31) context.Fail("layers run from 0 to 31");
+    object.SetLayer(layer);
   }
   if (node.contains("active")) {
     context.field = "active";

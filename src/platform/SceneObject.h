@@ -29,6 +29,11 @@ class SceneObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   /// Exact tag comparison.
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  /// Layer number (0..31); physics queries skip `kIgnoreRaycastLayer`.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  /// The layer physics queries never see.
+  static constexpr int kIgnoreRaycastLayer = 2;
 
   /// The object's own active flag.
   bool ActiveSelf() const { return activeSelf_; }
@@ -132,6 +137,7 @@ class SceneObject final : public Object {
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set once the object joins a scene
   bool destroyRequested_ = false;

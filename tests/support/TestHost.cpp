@@ -58,7 +58,7 @@ Engine& TestHost::Start() {
   options_.dataDir = data_.Path();
   options_.headless = true;
   engine_ = std::make_unique<Engine>(options_);
-  RegisterPlatformTypes(engine_->GetRegistry());
+  InstallPlatform(*engine_);
   if (registerTypes_) registerTypes_(*engine_);
   engine_->Boot();
   return *engine_;
