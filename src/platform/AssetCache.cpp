@@ -60,6 +60,7 @@ std::shared_ptr<Asset> AssetCache::LoadConfiguration(const std::filesystem::path
   if (assetType == nullptr) context.Fail("unknown asset type '" + typeName + "'");
   std::shared_ptr<Asset> asset = assetType->create();
   const Json fields = document.value("fields", Json::object());
+  context.field = assetType->name;
   assetType->info->ReadFields(assetType->self(*asset), fields, context);
   return asset;
 }

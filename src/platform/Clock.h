@@ -15,6 +15,8 @@ class Clock {
   float DeltaTime() const { return deltaTime_; }
   /// Index of the current frame; the first frame is 0.
   int64_t Frame() const { return frame_; }
+  /// Whether the first frame has begun.
+  bool Started() const { return started_; }
   /// Number of physics steps run so far.
   int64_t PhysicsStep() const { return physicsStep_; }
   /// Clock of the physics steps run so far.

@@ -167,7 +167,8 @@ void ObjectBuilder::AddComponents(SceneObject& object, const nlohmann::json& lis
       FieldCodec<bool>::Read(entry["enabled"], enabled, context);
       component->enabled_ = enabled;
     }
-    context.field.clear();
+    // Errors name fields by the registered type name, as files write it
+    context.field = type->name;
     if (entry.contains("fields")) type->info->ReadFields(type->self(*component), entry["fields"], context);
     object.Attach(std::move(component));
   }
@@ -196,7 +197,7 @@ void ObjectBuilder::ApplyOverrides(SceneObject& root, const nlohmann::json& over
         }
       }
       if (component == nullptr) targetContext.Fail("the object has no " + c.key() + " to override");
-      targetContext.field.clear();
+      targetContext.field = type->name;
       type->info->ReadFields(type->self(*component), c.value(), targetContext);
     }
   }

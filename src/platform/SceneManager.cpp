@@ -46,7 +46,7 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& 
   pending.load = true;
   pending.name = name;
   pending.mode = mode;
-  pending.requestFrame = engine_.FrameCount();
+  pending.requestFrame = RequestFrame();
   pending.scene = std::make_shared<Scene>(name, static_cast<int>(it - build_.begin()));
   pending.file = "scenes/" + name + ".json";
   const std::filesystem::path path = engine_.Options().assetsDir / pending.file;
@@ -57,6 +57,11 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& 
   pending.operation = operation;
   queue_.push_back(std::move(pending));
   return operation;
+}
+
+int64_t SceneManager::RequestFrame() const {
+  // Requests made before the first frame count as made in a frame before it
+  return engine_.GetClock().Started() ? engine_.FrameCount() : -1;
 }
 
 void SceneManager::LoadFirstScene(const std::string& name) {
@@ -78,7 +83,7 @@ std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(const std::string
   Pending pending;
   pending.load = false;
   pending.name = name;
-  pending.requestFrame = engine_.FrameCount();
+  pending.requestFrame = RequestFrame();
   pending.scene = scene;
   pending.operation = operation;
   queue_.push_back(std::move(pending));

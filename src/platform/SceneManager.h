@@ -92,7 +92,7 @@ class SceneManager {
     std::shared_ptr<SceneOperation> operation;
   };
 
-  bool Complete(Pending& pending);
+  int64_t RequestFrame() const;
   bool CompleteLoad(Pending& pending);
   bool CompleteUnload(Pending& pending);
   void RemoveScene(const std::shared_ptr<Scene>& scene);
