@@ -1,7 +1,24 @@
 #include "game/GameTypes.h"
 
+#include "core/CoreTypes.h"
+#include "harvest/HarvestTypes.h"
+#include "level/LevelTypes.h"
+#include "monetization/MonetizationTypes.h"
+#include "persistence/PersistenceTypes.h"
 #include "platform/Engine.h"
+#include "player/PlayerTypes.h"
+#include "presentation/PresentationTypes.h"
+#include "production/ProductionTypes.h"
+#include "stock/StockTypes.h"
 
 void RegisterGame(dw::Engine& engine) {
-  (void)engine;
+  RegisterCoreTypes(engine);
+  RegisterPersistenceTypes(engine);
+  RegisterStockTypes(engine);
+  RegisterProductionTypes(engine);
+  RegisterHarvestTypes(engine);
+  RegisterLevelTypes(engine);
+  RegisterPlayerTypes(engine);
+  RegisterPresentationTypes(engine);
+  RegisterMonetizationTypes(engine);
 }

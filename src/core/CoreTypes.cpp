@@ -1,0 +1,7 @@
+#include "core/CoreTypes.h"
+
+#include "platform/Engine.h"
+
+void RegisterCoreTypes(dw::Engine& engine) {
+  (void)engine;
+}

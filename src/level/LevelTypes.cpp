@@ -1,0 +1,7 @@
+#include "level/LevelTypes.h"
+
+#include "platform/Engine.h"
+
+void RegisterLevelTypes(dw::Engine& engine) {
+  (void)engine;
+}

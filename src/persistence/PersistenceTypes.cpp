@@ -1,0 +1,7 @@
+#include "persistence/PersistenceTypes.h"
+
+#include "platform/Engine.h"
+
+void RegisterPersistenceTypes(dw::Engine& engine) {
+  (void)engine;
+}

@@ -1,0 +1,7 @@
+#include "player/PlayerTypes.h"
+
+#include "platform/Engine.h"
+
+void RegisterPlayerTypes(dw::Engine& engine) {
+  (void)engine;
+}

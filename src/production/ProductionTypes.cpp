@@ -1,0 +1,7 @@
+#include "production/ProductionTypes.h"
+
+#include "platform/Engine.h"
+
+void RegisterProductionTypes(dw::Engine& engine) {
+  (void)engine;
+}

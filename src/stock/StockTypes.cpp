@@ -1,0 +1,7 @@
+#include "stock/StockTypes.h"
+
+#include "platform/Engine.h"
+
+void RegisterStockTypes(dw::Engine& engine) {
+  (void)engine;
+}
