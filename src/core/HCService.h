@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Describe.h"
+#include "platform/Ref.h"
+
+class TrackService;
+class PriorityActions;
+class DataService;
+class SceneService;
+class UIService;
+class NotificationHCService;
+class SoundService;
+class MechanicManager;
+class AdManagerService;
+class SeedConfiguration;
+class StockConfigurations;
+class ConverterConfiguration;
+class PlayerConfiguration;
+
+/// The service hub: the one live instance holds every service and configuration table.
+class HCService : public dw::Component {
+ public:
+  static void Describe(dw::TypeBuilder<HCService>& type);
+
+  /// The one live hub.
+  static dw::Ref<HCService> instance;
+  dw::Ref<TrackService> trackService;
+  dw::Ref<PriorityActions> priorityActions;
+  dw::Ref<DataService> dataService;
+  dw::Ref<SceneService> sceneService;
+  dw::Ref<UIService> uiService;
+  dw::Ref<NotificationHCService> notifService;
+  dw::Ref<SoundService> soundService;
+  dw::Ref<MechanicManager> mechanicManager;
+  dw::Ref<AdManagerService> adService;
+  std::shared_ptr<SeedConfiguration> seedConfiguration;
+  std::shared_ptr<StockConfigurations> stockConfigurations;
+  std::shared_ptr<ConverterConfiguration> converterConfiguration;
+  std::shared_ptr<PlayerConfiguration> playerConfiguration;
+
+  void OnCreate() override;
+
+  /// Claims the instance slot, or removes this hub when another one is alive.
+  void SetManager();
+  /// Sets the instance without any check.
+  static void SetHCService(HCService* hub);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace dw {
+class Engine;
+}  // namespace dw
+
+/// The boot hook: tunes the device, makes sure the splash scene loads and installs the start-up listener.
+class Main {
+ public:
+  /// Runs once after the game's code is loaded and before the first scene has finished loading.
+  static void OnRuntimeMethodLoad(dw::Engine& engine);
+};

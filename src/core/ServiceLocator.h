@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Describe.h"
+#include "platform/SceneManager.h"
+
+/// The start-up listener: runs the start-up actions when the splash scene has loaded.
+class ServiceLocator : public dw::Component {
+ public:
+  static void Describe(dw::TypeBuilder<ServiceLocator>& type);
+
+  /// Handler of the scene-loaded notification; acts only for the scene "Splash".
+  void LoadService(dw::Scene& scene, dw::LoadMode mode);
+};

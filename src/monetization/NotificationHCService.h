@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Describe.h"
+
+/// Keeps one repeating reminder of the game scheduled, replaced on every start.
+class NotificationHCService : public dw::Component {
+ public:
+  static void Describe(dw::TypeBuilder<NotificationHCService>& type);
+
+  /// Replaces the game's notifications with one reminder 8 hours from now, repeating every 6.5 hours.
+  void PushNotif();
+};

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Describe.h"
+#include "stock/StockType.h"
+
+/// The player's progress for the run, loaded from and saved to the key-value store.
+class DataService : public dw::Component {
+ public:
+  static void Describe(dw::TypeBuilder<DataService>& type);
+
+  /// One flag per optional lock of the current level; true = completed.
+  std::vector<bool> unlockList;
+  int32_t MaxWoodConverterLevel = 1;
+  int32_t MaxStoneConverterLevel = 1;
+  int32_t WoodConverterLevel = 0;
+  int32_t StoneConverterLevel = 0;
+  int32_t BackpackLevel = 0;
+  int32_t AxeToolsLevel = 1;
+  int32_t PickaxeToolsLevel = 1;
+  /// Number of levels finished so far.
+  int32_t currentLevel = 0;
+  /// Index of the current element in the level's chain.
+  int32_t levelProgress = 0;
+  int32_t currentColor = 0;
+  bool SoundOn = true;
+
+  /// Reads every key of the store, with the first-run defaults for missing ones.
+  void LoadData();
+  /// Writes every key of the store in one transaction.
+  void SaveData();
+  /// Clears the level-local progress: unlock flags and chain position.
+  void ClearLevelCache();
+  /// Switches the sound and stores the switch at once.
+  void SetSound(bool s);
+  /// Highest level the converter of this input type may reach (0 for other types).
+  int32_t GetMaxConverterLevel(StockType stockType) const;
+  /// Raises the cap of one converter and lets the level refresh its converters.
+  void SetMaxConverterLevel(StockType stockType, int32_t i);
+  /// Current level of the converter of this input type (0 for other types).
+  int32_t GetConverterLevel(StockType stockType) const;
+  /// Records the level of one converter.
+  void SetConverterLevel(StockType stockType, int32_t i);
+  /// One backpack level up, pushed to the player's backpack.
+  void IncreaseBackpackLevel();
+  /// One axe level up, pushed to the slasher.
+  void IncreaseAxeLevel();
+  /// One pickaxe level up, pushed to the slasher.
+  void IncreasePickaxeLevel();
+  /// Pushes the tool levels to the player's slasher.
+  void RefreshSlashStrength();
+
+  void OnApplicationPause(bool paused) override;
+  void OnDisable() override;
+
+  /// Number of flags of a first-run unlock list.
+  static constexpr int kUnlockCount = 20;
+  /// Compact JSON text of a flag list: [true,false,...].
+  static std::string UnlockListToJson(const std::vector<bool>& flags);
+  /// The flags of a JSON array of booleans, or nothing when the text is anything else.
+  static std::optional<std::vector<bool>> UnlockListFromJson(std::string_view text);
+
+ private:
+  int32_t ReadInt(std::string_view key, int32_t fallback) const;
+
+  bool loaded_ = false;
+};
