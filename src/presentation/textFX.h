@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Describe.h"
+#include "platform/Math.h"
+
+/// The floating text of a harvesting hit: stands one metre above the tool and faces the camera.
+class textFX : public dw::Component {
+ public:
+  /// No fields; text, look and removal come with the template.
+  static void Describe(dw::TypeBuilder<textFX>& type);
+
+  /// Turns to face the main camera.
+  void OnStart() override;
+  /// Places the text one metre above `t`.
+  void SetPos(dw::Vec3 t);
+};
