@@ -1,0 +1,44 @@
+#include "core/HCService.h"
+
+#include "core/PriorityActions.h"
+#include "core/SceneService.h"
+#include "core/TrackService.h"
+#include "harvest/SeedConfiguration.h"
+#include "monetization/NotificationHCService.h"
+#include "persistence/DataService.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "presentation/SoundService.h"
+#include "presentation/UIService.h"
+#include "stock/MechanicManager.h"
+#include "stock/PlayerConfiguration.h"
+#include "stock/StockConfigurations.h"
+
+dw::Ref<HCService> HCService::instance;
+
+void HCService::Describe(dw::TypeBuilder<HCService>& type) {
+  type.Field("trackService", &HCService::trackService)
+      .Field("priorityActions", &HCService::priorityActions)
+      .Field("dataService", &HCService::dataService)
+      .Field("sceneService", &HCService::sceneService)
+      .Field("uiService", &HCService::uiService)
+      .Field("notifService", &HCService::notifService)
+      .Field("soundService", &HCService::soundService)
+      .Field("mechanicManager", &HCService::mechanicManager)
+      .Field("seedConfiguration", &HCService::seedConfiguration)
+      .Field("stockConfigurations", &HCService::stockConfigurations)
+      .Field("playerConfiguration", &HCService::playerConfiguration);
+}
+
+void HCService::OnCreate() { SetManager(); }
+
+void HCService::SetManager() {
+  if (instance && instance.Get() != this) {
+    GetEngine().Destroy(Owner());
+  } else {
+    instance = this;
+  }
+  GetEngine().KeepAcrossSceneChanges(Owner());
+}
+
+void HCService::SetHCService(HCService* hub) { instance = hub; }

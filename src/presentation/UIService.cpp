@@ -1,0 +1,75 @@
+#include "presentation/UIService.h"
+
+#include <string>
+
+#include "core/HCService.h"
+#include "core/TrackService.h"
+#include "persistence/DataService.h"
+#include "platform/Animator.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "presentation/StockInterface.h"
+
+void UIService::Describe(dw::TypeBuilder<UIService>& type) {
+  type.Field("stockUIList", &UIService::stockUIList)
+      .Field("blackScreen", &UIService::blackScreen)
+      .Field("splashImage", &UIService::splashImage)
+      .Field("label", &UIService::label)
+      .Field("labelAnimator", &UIService::labelAnimator)
+      .Field("backpackIcon", &UIService::backpackIcon)
+      .Field("fpsText", &UIService::fpsText);
+}
+
+void UIService::ShowSplashArt() { splashImage->SetActive(true); }
+
+void UIService::PrepareGeneral() {
+  PrepareStockUI();
+  dw::Ref<UIService> self(this);
+  HCService::instance->trackService->Subscribe("SplashOff", [self] { self->SplashArtOff(); },
+                                                "void UIService::SplashArtOff()");
+}
+
+void UIService::SplashArtOff() { splashImage->SetActive(false); }
+
+void UIService::PrepareStockUI() {
+  const StockType kinds[] = {StockType::Wood, StockType::Board, StockType::Rock, StockType::Iron};
+  for (size_t i = 0; i < 4; ++i) stockUIList.at(i)->SetImage(kinds[i]);
+  for (const auto& counter : stockUIList) counter->SetOnline(false);
+  backpackIcon->SetActive(false);
+}
+
+void UIService::StockPickedUI(StockType stockType, int number) {
+  const int index = static_cast<int>(stockType);
+  if (index < 0 || index > 3) return;
+  stockUIList.at(static_cast<size_t>(index))->SetText(number);
+}
+
+void UIService::SetBackpack(bool b) { backpackIcon->SetActive(b); }
+
+void UIService::ClearUI() {
+  for (const auto& counter : stockUIList) {
+    counter->SetText(0);
+    counter->SetOnline(false);
+  }
+}
+
+void UIService::BlackScreenPlay() {
+  ClearUI();
+  dw::Animator* animator = blackScreen->Owner().GetComponent<dw::Animator>();
+  if (animator == nullptr) throw dw::MissingReference("missing reference: the black screen has no Animator");
+  animator->SetTrigger("start");
+}
+
+std::string UIService::IslandNumeral(int level) {
+  static const char* const kRoman[] = {"I", "II", "III", "IV", "V"};
+  if (level >= 0 && level <= 4) return kRoman[level];
+  return std::to_string(static_cast<int64_t>(level) + 1);
+}
+
+void UIService::ShowLabel() {
+  const int level = HCService::instance->dataService->currentLevel;
+  label->SetText("Island " + IslandNumeral(level));
+  labelAnimator->SetTrigger("play");
+}
