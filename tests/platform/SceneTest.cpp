@@ -118,6 +118,7 @@ struct BadScene {
   const char* objects;
   const char* objectPath;
   const char* field;
+  friend void PrintTo(const BadScene& scene, std::ostream* out) { *out << scene.what; }
 };
 
 class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
