@@ -1,7 +1,15 @@
 #include "harvest/HarvestTypes.h"
 
+#include "harvest/Hand.h"
+#include "harvest/MineSlasher.h"
+#include "harvest/Seed.h"
+#include "harvest/SeedConfiguration.h"
 #include "platform/Engine.h"
 
 void RegisterHarvestTypes(dw::Engine& engine) {
-  (void)engine;
+  dw::Registry& registry = engine.GetRegistry();
+  registry.AddComponent<Seed>("Seed");
+  registry.AddAsset<SeedConfiguration>("SeedConfiguration");
+  registry.AddComponent<Hand>("Hand");
+  registry.AddComponent<MineSlasher>("MineSlasher");
 }

@@ -1,7 +1,11 @@
 #include "player/PlayerTypes.h"
 
 #include "platform/Engine.h"
+#include "player/Movement.h"
+#include "player/SkinChanger.h"
 
 void RegisterPlayerTypes(dw::Engine& engine) {
-  (void)engine;
+  dw::Registry& registry = engine.GetRegistry();
+  registry.AddComponent<Movement>("Movement");
+  registry.AddComponent<SkinChanger>("SkinChanger");
 }

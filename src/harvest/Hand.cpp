@@ -1,0 +1,101 @@
+#include "harvest/Hand.h"
+
+#include <algorithm>
+
+#include "core/HCService.h"
+#include "harvest/Seed.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ObjectTemplate.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+#include "platform/TrailRenderer.h"
+#include "presentation/Vibration1.h"
+#include "presentation/textFX.h"
+#include "stock/Backpack.h"
+#include "stock/MechanicManager.h"
+
+using namespace dw;
+
+Hand::Hand() = default;
+Hand::~Hand() = default;
+
+void Hand::Describe(TypeBuilder<Hand>& type) {
+  type.Field("axe", &Hand::axe)
+      .Field("pickaxe", &Hand::pickaxe)
+      .Field("axeMesh", &Hand::axeMesh)
+      .Field("pickaxeMesh", &Hand::pickaxeMesh)
+      .Field("trail", &Hand::trail)
+      .Field("axeStrenght", &Hand::axeStrenght)
+      .Field("pickaxeStrength", &Hand::pickaxeStrength)
+      .Field("slashStrenght", &Hand::slashStrenght)
+      .Field("textFX", &Hand::textFX);
+}
+
+void Hand::OnStart() {
+  // Haptics belong to the phone build; inside the editor there is no vibrator
+  isEditor = !GetEngine().GetDevice().IsEditor();
+  if (isEditor) vibration = std::make_unique<Vibration1>(GetEngine());
+  isActive = false;
+  coll = Owner().GetComponent<Collider>();
+  ClearHand();
+}
+
+void Hand::OnTriggerEnter(Collider& other) {
+  if (!isActive) return;
+  SceneObject& node = other.Owner();
+  if (!node.CompareTag("Seed")) return;
+  const bool alreadyHit =
+      std::any_of(slashList.begin(), slashList.end(), [&](const Ref<SceneObject>& hit) { return hit == &node; });
+  if (alreadyHit) return;
+  if (isEditor) vibration->Vibrate(70);
+
+  // Each hit fills the backpack at once, so the next repetition sees the fuller backpack
+  bool soundPlay = true;
+  for (int i = 0; i < slashStrenght; ++i) {
+    if (!HCService::instance->mechanicManager->backpack->CheckFreeSpace()) continue;
+    if (textFX) {
+      SceneObject& text = GetEngine().Instantiate(*textFX);
+      Ref<::textFX>(text.GetComponent<::textFX>())->SetPos(GetTransform().Position());
+    }
+    Log::Info(node.Name() + "Mined");
+    slashList.emplace_back(&node);
+    Ref<Seed>(node.GetComponent<Seed>())->Mine(soundPlay);
+    soundPlay = false;
+  }
+}
+
+void Hand::SetHand(StockType type) {
+  trail->SetEnabled(true);
+  coll->SetEnabled(true);
+  if (type == StockType::Rock) {
+    pickaxe->SetActive(true);
+    axe->SetActive(false);
+    slashStrenght = pickaxeStrength;
+  } else {
+    pickaxe->SetActive(false);
+    axe->SetActive(true);
+    slashStrenght = axeStrenght;
+  }
+}
+
+void Hand::ClearHand() {
+  trail->SetEnabled(false);
+  pickaxe->SetActive(false);
+  axe->SetActive(false);
+  coll->SetEnabled(false);
+}
+
+void Hand::SetStatus(bool b) { isActive = b; }
+
+void Hand::SetSlashStrenght(int ss1, int ss2) {
+  axeStrenght = ss1;
+  pickaxeStrength = ss2;
+}
+
+void Hand::ClearList() {
+  Log::Info("Hand list temizlendi");
+  slashList.clear();
+}

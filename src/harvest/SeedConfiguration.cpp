@@ -1,0 +1,22 @@
+#include "harvest/SeedConfiguration.h"
+
+#include "platform/Log.h"
+#include "platform/Registry.h"
+
+using namespace dw;
+
+void SeedConfiguration::Describe(TypeBuilder<SeedConfiguration>& type) {
+  type.Field("WoodRespawnTime", &SeedConfiguration::WoodRespawnTime)
+      .Field("RockRespawnTime", &SeedConfiguration::RockRespawnTime)
+      .Check([](const SeedConfiguration& config, LoadContext& context) {
+        if (config.WoodRespawnTime < 0.0f) context.FailAt("WoodRespawnTime", "must not be negative (seconds)");
+        if (config.RockRespawnTime < 0.0f) context.FailAt("RockRespawnTime", "must not be negative (seconds)");
+      });
+}
+
+float SeedConfiguration::GetSpawnTime(StockType stockType) const {
+  if (stockType == StockType::Rock) return RockRespawnTime;
+  if (stockType == StockType::Wood) return WoodRespawnTime;
+  Log::Info("Error Unknown Type Of Stock");
+  return 5.0f;
+}

@@ -1,0 +1,37 @@
+#include "player/SkinChanger.h"
+
+#include "core/HCService.h"
+#include "persistence/DataService.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
+#include "platform/Registry.h"
+#include "stock/PlayerConfiguration.h"
+
+using namespace dw;
+
+namespace {
+
+// An unset table is a broken hub: fail this step with a clear line instead of reading through null
+const PlayerConfiguration& Palette(const HCService& hub) {
+  if (!hub.playerConfiguration) throw MissingReference("missing reference: HCService.playerConfiguration is not set");
+  return *hub.playerConfiguration;
+}
+
+}  // namespace
+
+void SkinChanger::Describe(TypeBuilder<SkinChanger>& type) {
+  type.Field("meshRenderer", &SkinChanger::meshRenderer).Field("outline", &SkinChanger::outline);
+}
+
+void SkinChanger::OnCreate() { outline->SetEnabled(true); }
+
+void SkinChanger::LoadColor() {
+  HCService& hub = *HCService::instance;
+  meshRenderer->SetColor(Palette(hub).GetColor(hub.dataService->currentColor), 0);
+}
+
+void SkinChanger::SetNewColor(int i) {
+  HCService& hub = *HCService::instance;
+  hub.dataService->currentColor = i;
+  meshRenderer->SetColor(Palette(hub).GetColor(hub.dataService->currentColor), 0);
+}
