@@ -1,7 +1,13 @@
 #include "level/LevelTypes.h"
 
+#include "level/Dock.h"
+#include "level/LevelManager.h"
+#include "level/OptionalLock.h"
 #include "platform/Engine.h"
 
 void RegisterLevelTypes(dw::Engine& engine) {
-  (void)engine;
+  dw::Registry& registry = engine.GetRegistry();
+  registry.AddComponent<LevelManager>("LevelManager");
+  registry.AddComponent<Dock>("Dock");
+  registry.AddComponent<OptionalLock>("OptionalLock");
 }

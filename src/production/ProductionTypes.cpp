@@ -1,7 +1,11 @@
 #include "production/ProductionTypes.h"
 
 #include "platform/Engine.h"
+#include "production/Demand.h"
+#include "production/StandArea.h"
 
 void RegisterProductionTypes(dw::Engine& engine) {
-  (void)engine;
+  dw::Registry& registry = engine.GetRegistry();
+  registry.AddComponent<Demand>("Demand");
+  registry.AddComponent<StandArea>("StandArea");
 }

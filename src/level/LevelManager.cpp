@@ -1,0 +1,150 @@
+#include "level/LevelManager.h"
+
+#include <string>
+
+#include "core/HCService.h"
+#include "core/SceneService.h"
+#include "core/TrackService.h"
+#include "persistence/DataService.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PublisherKit.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+#include "presentation/UIService.h"
+#include "production/Converter.h"
+
+namespace {
+
+DataService& Data() { return *HCService::instance->dataService; }
+
+/// The chain element on `object`; an object without one is reported and left as an empty entry.
+dw::Ref<LevelChain> ChainOf(const dw::Ref<dw::SceneObject>& object, const char* list, size_t index) {
+  const std::string where = "LevelManager: " + std::string(list) + "[" + std::to_string(index) + "]";
+  if (!object) {
+    dw::Log::Error(where + " names no object; it is skipped");
+    return {};
+  }
+  LevelChain* chain = object->GetComponent<LevelChain>();
+  if (chain == nullptr) {
+    dw::Log::Error(where + " '" + object->Path() +
+                   "' has no chain element (Dock, OptionalLock, Converter or ScienceLock); it is skipped");
+  }
+  return dw::Ref<LevelChain>(chain);
+}
+
+}  // namespace
+
+void LevelManager::Describe(dw::TypeBuilder<LevelManager>& type) {
+  type.Field("levelChainObjects", &LevelManager::levelChainObjects)
+      .Field("optionalLockObjects", &LevelManager::optionalLockObjects)
+      .Method("PrepareLevel", &LevelManager::PrepareLevel)
+      .Method("ChainContinue", &LevelManager::ChainContinue)
+      .Method("LevelFinished", &LevelManager::LevelFinished)
+      .Method("RefreshConverters", &LevelManager::RefreshConverters);
+}
+
+void LevelManager::OnFrame(float deltaTime) {
+  (void)deltaTime;
+  const dw::Input& input = GetEngine().GetInput();
+  if (input.KeyDown("Z")) {
+    const int current = Data().levelProgress;
+    if (current >= 0 && static_cast<size_t>(current) < levelChains.size() && levelChains[static_cast<size_t>(current)]) {
+      levelChains[static_cast<size_t>(current)]->ChainCompleted();
+    }
+  }
+  if (input.KeyDown("X")) LevelFinished();
+  if (input.KeyDown("R")) HCService::instance->sceneService->LoadAllScenes();
+}
+
+void LevelManager::PrepareLevel() {
+  DataService& data = Data();
+  if (data.levelProgress < 0) {
+    dw::Log::Error("LevelManager: the stored levelProgress " + std::to_string(data.levelProgress) +
+                   " is below 0; the level starts from its first element");
+    data.levelProgress = 0;
+  }
+  // The chain was finished before the app closed: move on, then prepare this scene as a fresh level
+  if (static_cast<size_t>(data.levelProgress) >= levelChainObjects.size()) LevelFinished();
+
+  converterList.clear();
+  levelChains.clear();
+  optionalLocks.clear();
+  for (Converter* converter : GetEngine().FindObjectsOfType<Converter>()) converterList.emplace_back(converter);
+  for (size_t i = 0; i < levelChainObjects.size(); ++i) {
+    levelChains.push_back(ChainOf(levelChainObjects[i], "levelChainObjects", i));
+  }
+  for (size_t i = 0; i < optionalLockObjects.size(); ++i) {
+    optionalLocks.push_back(ChainOf(optionalLockObjects[i], "optionalLockObjects", i));
+  }
+
+  const size_t count = levelChains.size();
+  const size_t current = static_cast<size_t>(data.levelProgress);
+  for (size_t i = current + 1; i < count; ++i) {
+    if (levelChains[i]) levelChains[i]->LockChain();
+  }
+  for (size_t i = 0; i < current && i < count; ++i) {
+    if (levelChains[i]) levelChains[i]->LoadCompletedChain();
+  }
+  if (current < count && levelChains[current]) levelChains[current]->ChainAvailable();
+
+  // Optional locks are open from the start, whatever the main chain's position; a flag the stored list
+  // does not hold counts as not completed
+  for (size_t k = 0; k < optionalLocks.size(); ++k) {
+    if (!optionalLocks[k]) continue;
+    const bool completed = k < data.unlockList.size() && data.unlockList[k];
+    if (completed) {
+      optionalLocks[k]->LoadCompletedChain();
+    } else {
+      optionalLocks[k]->ChainAvailable();
+    }
+  }
+
+  HCService::instance->trackService->Fire("SplashOff");
+}
+
+void LevelManager::ChainContinue() {
+  DataService& data = Data();
+  data.levelProgress += 1;
+  if (data.levelProgress < 0 || static_cast<size_t>(data.levelProgress) >= levelChains.size()) {
+    HCService::instance->trackService->Fire("insAdEnd");
+    return;
+  }
+  // The ad service reads the new position to point the camera at the next element
+  HCService::instance->trackService->Fire("insAd");
+  const int next = data.levelProgress;
+  if (next >= 0 && static_cast<size_t>(next) < levelChains.size() && levelChains[static_cast<size_t>(next)]) {
+    levelChains[static_cast<size_t>(next)]->ChainAvailable();
+  }
+}
+
+void LevelManager::OptionaObjectCompleted(LevelChain& levelChain) {
+  for (size_t k = 0; k < optionalLocks.size(); ++k) {
+    if (optionalLocks[k].Get() != &levelChain) continue;
+    std::vector<bool>& flags = Data().unlockList;
+    // A stored list shorter than the level's locks grows, so the completed lock is still remembered
+    if (flags.size() <= k) flags.resize(k + 1, false);
+    flags[k] = true;
+    return;
+  }
+}
+
+void LevelManager::LevelFinished() {
+  DataService& data = Data();
+  data.ClearLevelCache();
+  HCService::instance->uiService->BlackScreenPlay();
+  data.currentLevel += 1;
+  StartRoutine(LevelFinishRoutine(), "LevelFinishRoutine");
+}
+
+void LevelManager::RefreshConverters() {
+  for (const dw::Ref<Converter>& converter : converterList) {
+    if (converter) converter->RefreshStatus();
+  }
+}
+
+dw::Routine LevelManager::LevelFinishRoutine() {
+  co_await dw::WaitSeconds{kNextLevelDelay};
+  dw::Publisher(GetEngine()).OnGameFinished(true, 0);
+  HCService::instance->sceneService->LoadAllScenes();
+}
