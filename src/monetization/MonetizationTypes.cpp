@@ -1,7 +1,8 @@
 #include "monetization/MonetizationTypes.h"
 
+#include "monetization/NotificationHCService.h"
 #include "platform/Engine.h"
 
 void RegisterMonetizationTypes(dw::Engine& engine) {
-  (void)engine;
+  engine.GetRegistry().AddComponent<NotificationHCService>("NotificationHCService");
 }

@@ -1,7 +1,8 @@
 #include "persistence/PersistenceTypes.h"
 
+#include "persistence/DataService.h"
 #include "platform/Engine.h"
 
 void RegisterPersistenceTypes(dw::Engine& engine) {
-  (void)engine;
+  engine.GetRegistry().AddComponent<DataService>("DataService");
 }

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "persistence/DataService.h"
+#include "platform/KeyValueStore.h"
+#include "support/TestHost.h"
+
+namespace {
+
+using Flags = std::vector<bool>;
+
+const char* const kAllKeys[] = {"MaxWoodConverterLevel", "MaxStoneConverterLevel", "WoodConverterLevel",
+                                "StoneConverterLevel",   "levelProgress",          "soundOn",
+                                "currentLevel",          "BackpackLevel",          "AxeToolsLevel",
+                                "PickaxeToolsLevel",     "currentColor",           "skinList"};
+
+// A progress component on its own object, on a store the test fills first
+class DataServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.WriteScenes({{"Main", R"({"objects": []})"}});
+    host.Start();
+    host.Step(1);
+  }
+  dw::KeyValueStore& Store() { return host.engine().Store(); }
+  DataService& Make() { return host.engine().CreateObject("Data").AddComponent<DataService>(); }
+  DataService& Loaded() {
+    DataService& data = Make();
+    data.LoadData();
+    return data;
+  }
+  static std::string FirstThreeTrue() {
+    std::string text = "[true,true,true";
+    for (int i = 3; i < 20; ++i) text += ",false";
+    return text + "]";
+  }
+
+  dw::test::TestHost host;
+};
+
+void ExpectFirstRunValues(const DataService& data) {
+  EXPECT_EQ(Flags(20, false), data.unlockList);
+  EXPECT_EQ(1, data.MaxWoodConverterLevel);
+  EXPECT_EQ(1, data.MaxStoneConverterLevel);
+  EXPECT_EQ(0, data.WoodConverterLevel);
+  EXPECT_EQ(0, data.StoneConverterLevel);
+  EXPECT_EQ(0, data.BackpackLevel);
+  EXPECT_EQ(1, data.AxeToolsLevel);
+  EXPECT_EQ(1, data.PickaxeToolsLevel);
+  EXPECT_EQ(0, data.currentLevel);
+  EXPECT_EQ(0, data.levelProgress);
+  EXPECT_EQ(0, data.currentColor);
+}
+
+TEST_F(DataServiceTest, FirstRunTakesTheDefaultsAndSaysSo) {
+  DataService& data = Loaded();
+  ExpectFirstRunValues(data);
+  EXPECT_TRUE(data.SoundOn);
+  EXPECT_TRUE(host.log().Contains("Data loaded successfuly"));
+  EXPECT_FALSE(host.log().HasError());
+  EXPECT_FALSE(Store().HasKey("MaxWoodConverterLevel")) << "loading writes nothing";
+}
+
+TEST_F(DataServiceTest, AStoreHoldingOnlyTheSoundSwitchIsAFirstRunWithThatSwitch) {
+  struct Case {
+    int64_t stored;
+    bool soundOn;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{-1, false}}) {
+    Store().SetInt("soundOn", c.stored);
+    DataService& data = Loaded();
+    ExpectFirstRunValues(data);
+    EXPECT_EQ(c.soundOn, data.SoundOn) << "soundOn stored as " << c.stored;
+  }
+}
+
+TEST_F(DataServiceTest, SaveWritesEveryKeyAndALaterLoadReadsThemBack) {
+  DataService& data = Loaded();
+  data.MaxWoodConverterLevel = 3;
+  data.MaxStoneConverterLevel = 2;
+  data.WoodConverterLevel = 3;
+  data.StoneConverterLevel = 1;
+  data.BackpackLevel = 4;
+  data.AxeToolsLevel = 2;
+  data.PickaxeToolsLevel = 5;
+  data.currentLevel = 7;
+  data.levelProgress = 6;
+  data.currentColor = 2;
+  data.SoundOn = false;
+  data.unlockList[0] = data.unlockList[1] = data.unlockList[2] = true;
+  data.SaveData();
+
+  for (const char* key : kAllKeys) EXPECT_TRUE(Store().HasKey(key)) << key;
+  EXPECT_EQ(FirstThreeTrue(), Store().GetString("skinList", ""));
+  EXPECT_EQ(0, Store().GetInt("soundOn", -1));
+  DataService& again = Loaded();
+  EXPECT_EQ(3, again.MaxWoodConverterLevel);
+  EXPECT_EQ(2, again.MaxStoneConverterLevel);
+  EXPECT_EQ(3, again.WoodConverterLevel);
+  EXPECT_EQ(1, again.StoneConverterLevel);
+  EXPECT_EQ(4, again.BackpackLevel);
+  EXPECT_EQ(2, again.AxeToolsLevel);
+  EXPECT_EQ(5, again.PickaxeToolsLevel);
+  EXPECT_EQ(7, again.currentLevel);
+  EXPECT_EQ(6, again.levelProgress);
+  EXPECT_EQ(2, again.currentColor);
+  EXPECT_FALSE(again.SoundOn);
+  EXPECT_EQ(data.unlockList, again.unlockList);
+}
+
+TEST_F(DataServiceTest, PauseSavesAndResumeDoesNot) {
+  DataService& data = Loaded();
+  data.currentLevel = 3;
+  host.engine().SetApplicationPaused(false);
+  EXPECT_FALSE(Store().HasKey("currentLevel"));
+  host.engine().SetApplicationPaused(true);
+  EXPECT_EQ(3, Store().GetInt("currentLevel", -1));
+  data.currentLevel = 4;
+  host.engine().SetApplicationPaused(false);
+  EXPECT_EQ(3, Store().GetInt("currentLevel", -1)) << "coming back writes nothing";
+}
+
+TEST_F(DataServiceTest, DisablingSaves) {
+  DataService& data = Loaded();
+  data.levelProgress = 2;
+  data.SetEnabled(false);
+  EXPECT_EQ(2, Store().GetInt("levelProgress", -1));
+  EXPECT_EQ(DataService::UnlockListToJson(Flags(20, false)), Store().GetString("skinList", ""));
+}
+
+TEST_F(DataServiceTest, AComponentThatNeverLoadedLeavesTheStoreAlone) {
+  Store().SetInt("MaxWoodConverterLevel", 4);
+  Store().SetInt("currentLevel", 9);
+  Store().SetString("skinList", "[true]");
+  DataService& data = Make();
+  host.engine().SetApplicationPaused(true);
+  data.SetEnabled(false);
+  EXPECT_EQ(9, Store().GetInt("currentLevel", -1));
+  EXPECT_EQ(4, Store().GetInt("MaxWoodConverterLevel", -1));
+  EXPECT_EQ("[true]", Store().GetString("skinList", ""));
+}
+
+TEST_F(DataServiceTest, SetSoundWritesItsKeyAtOnceAndNothingElse) {
+  DataService& data = Loaded();
+  data.currentLevel = 5;
+  data.SetSound(false);
+  EXPECT_FALSE(data.SoundOn);
+  EXPECT_EQ(0, Store().GetInt("soundOn", -1));
+  EXPECT_FALSE(Store().HasKey("currentLevel"));
+  data.SetSound(true);
+  EXPECT_EQ(1, Store().GetInt("soundOn", -1));
+}
+
+TEST_F(DataServiceTest, ConverterLevelsAreAddressedByTheirInputKind) {
+  DataService& data = Loaded();
+  data.SetConverterLevel(StockType::Wood, 2);
+  data.SetConverterLevel(StockType::Rock, 3);
+  data.SetConverterLevel(StockType::Board, 9);
+  data.SetConverterLevel(StockType::Iron, 9);
+  EXPECT_EQ(2, data.GetConverterLevel(StockType::Wood));
+  EXPECT_EQ(3, data.GetConverterLevel(StockType::Rock));
+  EXPECT_EQ(0, data.GetConverterLevel(StockType::Board));
+  EXPECT_EQ(0, data.GetConverterLevel(StockType::Iron));
+  EXPECT_EQ(0, data.GetConverterLevel(static_cast<StockType>(7)));
+  EXPECT_EQ(1, data.GetMaxConverterLevel(StockType::Wood));
+  EXPECT_EQ(0, data.GetMaxConverterLevel(StockType::Iron));
+}
+
+TEST_F(DataServiceTest, RaisingTheCapOfAKindWithoutAConverterChangesAndRefreshesNothing) {
+  DataService& data = Loaded();
+  // No hub lives here, so any refresh would fail loudly
+  EXPECT_NO_THROW(data.SetMaxConverterLevel(StockType::Board, 5));
+  EXPECT_NO_THROW(data.SetMaxConverterLevel(StockType::Iron, 5));
+  EXPECT_EQ(1, data.MaxWoodConverterLevel);
+  EXPECT_EQ(1, data.MaxStoneConverterLevel);
+}
+
+TEST_F(DataServiceTest, ClearLevelCacheKeepsTheLengthAndTheIsland) {
+  DataService& data = Loaded();
+  data.unlockList[4] = data.unlockList[19] = true;
+  data.levelProgress = 5;
+  data.currentLevel = 3;
+  data.ClearLevelCache();
+  EXPECT_EQ(Flags(20, false), data.unlockList);
+  EXPECT_EQ(0, data.levelProgress);
+  EXPECT_EQ(3, data.currentLevel);
+}
+
+TEST_F(DataServiceTest, AnEarlierSaveIsReadBackWhateverItsListLength) {
+  Store().SetInt("MaxWoodConverterLevel", 2);
+  Store().SetString("skinList", " [ true ,false,\n true ] ");
+  DataService& data = Loaded();
+  EXPECT_EQ(Flags({true, false, true}), data.unlockList);
+  EXPECT_EQ(2, data.MaxWoodConverterLevel);
+  EXPECT_FALSE(host.log().HasError());
+}
+
+TEST_F(DataServiceTest, TheUnlockListIsReadOnlyBehindTheMarker) {
+  Store().SetString("skinList", "[true,true]");
+  EXPECT_EQ(Flags(20, false), Loaded().unlockList);
+  EXPECT_FALSE(host.log().HasError());
+}
+
+TEST_F(DataServiceTest, AnUnreadableUnlockListFallsBackWithOneErrorAndStaysStored) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& text : {std::string("null"), std::string(""), std::string("["), std::string("[true,]"),
+                                  std::string("{}"), std::string("[[true]]"), std::string("[true] x"),
+                                  std::string("\"[true]\""), std::string("[true,1]"), std::string("[true,null]"),
+                                  std::string("[true][false]"), std::string("true"), deep}) {
+    host.log().Clear();
+    Store().SetInt("MaxWoodConverterLevel", 1);
+    Store().SetString("skinList", text);
+    DataService& data = Loaded();
+    EXPECT_EQ(Flags(20, false), data.unlockList) << text.substr(0, 20);
+    EXPECT_EQ(1, static_cast<int>(host.log().Count("skinList"))) << text.substr(0, 20);
+    EXPECT_TRUE(host.log().HasError("skinList")) << text.substr(0, 20);
+    EXPECT_TRUE(host.log().Contains("Data loaded successfuly"));
+    EXPECT_EQ(text, Store().GetString("skinList", "?")) << "the stored text is not replaced by loading";
+  }
+}
+
+TEST_F(DataServiceTest, AMissingUnlockListBehindTheMarkerFallsBack) {
+  Store().SetInt("MaxWoodConverterLevel", 3);
+  DataService& data = Loaded();
+  EXPECT_EQ(Flags(20, false), data.unlockList);
+  EXPECT_EQ(3, data.MaxWoodConverterLevel);
+  EXPECT_TRUE(host.log().HasError("skinList"));
+}
+
+TEST_F(DataServiceTest, AnIntegerOutOfRangeFallsBackToItsDefaultWithAnError) {
+  Store().SetInt("currentLevel", int64_t{1} << 40);
+  Store().SetInt("AxeToolsLevel", -(int64_t{1} << 40));
+  DataService& data = Loaded();
+  EXPECT_EQ(0, data.currentLevel);
+  EXPECT_EQ(1, data.AxeToolsLevel);
+  EXPECT_TRUE(host.log().HasError("currentLevel"));
+  EXPECT_TRUE(host.log().HasError("AxeToolsLevel"));
+}
+
+TEST(UnlockListText, IsCompactJson) {
+  EXPECT_EQ("[]", DataService::UnlockListToJson({}));
+  EXPECT_EQ("[true,false,true]", DataService::UnlockListToJson({true, false, true}));
+  EXPECT_EQ(Flags({}), DataService::UnlockListFromJson("[]").value());
+  EXPECT_EQ(Flags({false, true}), DataService::UnlockListFromJson("[false,true]").value());
+}
+
+}  // namespace
