@@ -1,10 +1,22 @@
 #include "presentation/PresentationTypes.h"
 
 #include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "presentation/Giftbox.h"
+#include "presentation/Seagull.h"
+#include "presentation/Shark.h"
+#include "presentation/SoundService.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
+#include "presentation/textFX.h"
 
 void RegisterPresentationTypes(dw::Engine& engine) {
-  engine.GetRegistry().AddComponent<UIService>("UIService");
-  engine.GetRegistry().AddComponent<StockInterface>("StockInterface");
+  dw::Registry& registry = engine.GetRegistry();
+  registry.AddComponent<Seagull>("Seagull");
+  registry.AddComponent<Shark>("Shark");
+  registry.AddComponent<textFX>("textFX");
+  registry.AddComponent<Giftbox>("Giftbox");
+  registry.AddComponent<SoundService>("SoundService");
+  registry.AddComponent<UIService>("UIService");
+  registry.AddComponent<StockInterface>("StockInterface");
 }

@@ -37,5 +37,5 @@ class BackpackAnimator : public dw::Component {
 
  private:
   dw::Routine Fly(dw::Ref<dw::SceneObject> gmj, dw::Vec3 step, dw::Vec3 angularStep, dw::Vec3 destination,
-                  int stepCount, float wait);
+                  int stepCount, bool handOver);
 };

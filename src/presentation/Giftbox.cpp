@@ -1,0 +1,61 @@
+#include "presentation/Giftbox.h"
+
+#include "core/HCService.h"
+#include "persistence/DataService.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Registry.h"
+#include "platform/RigidBody.h"
+#include "platform/SceneObject.h"
+#include "player/SkinChanger.h"
+#include "presentation/SoundService.h"
+#include "stock/MechanicManager.h"
+#include "stock/PlayerConfiguration.h"
+
+void Giftbox::Describe(dw::TypeBuilder<Giftbox>& type) {
+  type.Field("meshRenderer", &Giftbox::meshRenderer).Field("poofFX", &Giftbox::poofFX);
+}
+
+void Giftbox::OnStart() {
+  const PlayerConfiguration& config = PlayerConfiguration::Hub();
+  const int worn = HCService::instance->dataService->currentColor;
+  const int last = static_cast<int>(config.skinColors.size()) - 1;
+  dw::Random& random = GetEngine().GetRandom();
+  ColorIndex = random.RangeInclusive(0, last);
+  // With a single colour there is nothing else to offer, so the box offers that one
+  if (last >= 1) {
+    while (ColorIndex == worn) ColorIndex = random.RangeInclusive(0, last);
+  }
+  meshRenderer->SetColor(config.GetColor(ColorIndex), 0);
+  rigidbody = Owner().GetComponent<dw::RigidBody>();
+  StartRoutine(Spawn(), "Spawn");
+}
+
+dw::Routine Giftbox::Spawn() {
+  co_await dw::WaitSeconds{static_cast<double>(GetEngine().GetRandom().RangeInclusive(5, 19))};
+  const dw::Vec3 box = GetTransform().Position();
+  const dw::Vec3 player = HCService::instance->mechanicManager->playerObject->transform.Position();
+  dw::Vec3 direction(player.x - box.x, 0.0f, player.z - box.z);
+  // Straight above or below the player there is no horizontal way to go
+  const float length = glm::length(direction);
+  direction = length > 1e-5f ? direction / length : dw::Vec3(0.0f);
+  rigidbody->AddForce(direction, dw::ForceMode::VelocityChange);
+}
+
+void Giftbox::OnCollisionEnter(dw::Collider& other) { Touched(other); }
+
+void Giftbox::OnTriggerEnter(dw::Collider& other) { Touched(other); }
+
+void Giftbox::Touched(dw::Collider& other) {
+  // Several contacts may arrive before the box is gone at the end of the frame
+  if (collected_ || !other.Owner().CompareTag("Player")) return;
+  collected_ = true;
+  HCService::instance->mechanicManager->skinChanger->SetNewColor(ColorIndex);
+  dw::ParticleEffect& burst = *poofFX;
+  burst.Owner().SetParent(nullptr, true);
+  burst.Play();
+  HCService::instance->soundService->PlaySound(16);
+  GetEngine().Destroy(Owner());
+}

@@ -1,0 +1,16 @@
+#include "presentation/textFX.h"
+
+#include "platform/CameraRig.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+
+void textFX::Describe(dw::TypeBuilder<textFX>& type) { (void)type; }
+
+void textFX::OnStart() {
+  const dw::CameraRig* rig = GetEngine().FindModule<dw::CameraRig>();
+  if (rig == nullptr) return;
+  GetTransform().LookAt(rig->CurrentPose().position, dw::Vec3(0.0f, 1.0f, 0.0f));
+}
+
+void textFX::SetPos(dw::Vec3 t) { GetTransform().SetPosition(dw::Vec3(t.x, t.y + 1.0f, t.z)); }

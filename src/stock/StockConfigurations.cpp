@@ -1,0 +1,56 @@
+#include "stock/StockConfigurations.h"
+
+#include "core/HCService.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/Registry.h"
+#include "platform/Sprite.h"
+
+void StockConfigurations::Describe(dw::TypeBuilder<StockConfigurations>& type) {
+  type.Field("defaultGlobalSize", &StockConfigurations::defaultGlobalSize)
+      .Field("Wood", &StockConfigurations::Wood)
+      .Field("Board", &StockConfigurations::Board)
+      .Field("Stone", &StockConfigurations::Stone)
+      .Field("Iron", &StockConfigurations::Iron)
+      .Field("WoodMat", &StockConfigurations::WoodMat)
+      .Field("BoardMat", &StockConfigurations::BoardMat)
+      .Field("StoneMat", &StockConfigurations::StoneMat)
+      .Field("IronMat", &StockConfigurations::IronMat)
+      .Field("WoodImage", &StockConfigurations::WoodImage)
+      .Field("BoardImage", &StockConfigurations::BoardImage)
+      .Field("StoneImage", &StockConfigurations::StoneImage)
+      .Field("IronImage", &StockConfigurations::IronImage);
+}
+
+const StockConfigurations& StockConfigurations::Hub() {
+  const std::shared_ptr<StockConfigurations>& table = HCService::instance->stockConfigurations;
+  if (!table) throw dw::MissingReference("missing reference: HCService.stockConfigurations is not set");
+  return *table;
+}
+
+std::shared_ptr<dw::Mesh> StockConfigurations::GetStockMesh(StockType stockType) const {
+  switch (stockType) {
+    case StockType::Wood: return Wood;
+    case StockType::Board: return Board;
+    case StockType::Rock: return Stone;
+    default: return Iron;
+  }
+}
+
+std::shared_ptr<dw::Material> StockConfigurations::GetStockMaterial(StockType stockType) const {
+  switch (stockType) {
+    case StockType::Wood: return WoodMat;
+    case StockType::Board: return BoardMat;
+    case StockType::Rock: return StoneMat;
+    default: return IronMat;
+  }
+}
+
+std::shared_ptr<dw::Sprite> StockConfigurations::GetStockSprite(StockType stockType) const {
+  switch (stockType) {
+    case StockType::Wood: return WoodImage;
+    case StockType::Board: return BoardImage;
+    case StockType::Rock: return StoneImage;
+    default: return IronImage;
+  }
+}
