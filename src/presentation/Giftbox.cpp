@@ -51,9 +51,11 @@ void Giftbox::OnTriggerEnter(dw::Collider& other) { Touched(other); }
 void Giftbox::Touched(dw::Collider& other) {
   // Several contacts may arrive before the box is gone at the end of the frame
   if (collected_ || !other.Owner().CompareTag("Player")) return;
-  collected_ = true;
-  HCService::instance->mechanicManager->skinChanger->SetNewColor(ColorIndex);
+  // A box missing its parts fails here, before the player is recoloured
   dw::ParticleEffect& burst = *poofFX;
+  SkinChanger& skin = *HCService::instance->mechanicManager->skinChanger;
+  collected_ = true;
+  skin.SetNewColor(ColorIndex);
   burst.Owner().SetParent(nullptr, true);
   burst.Play();
   HCService::instance->soundService->PlaySound(16);

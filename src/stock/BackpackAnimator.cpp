@@ -16,7 +16,13 @@ constexpr float kArrivalDistance = 0.1f;
 void BackpackAnimator::Describe(dw::TypeBuilder<BackpackAnimator>& type) {
   type.Field("speed", &BackpackAnimator::speed)
       .Field("speedGive", &BackpackAnimator::speedGive)
-      .Field("countAnimationRunning", &BackpackAnimator::countAnimationRunning);
+      .Field("countAnimationRunning", &BackpackAnimator::countAnimationRunning)
+      .Check([](const BackpackAnimator& animator, dw::LoadContext& context) {
+        if (animator.speed < 0.0f || animator.speed > 1.0f) context.FailAt("speed", "must lie within 0 to 1 seconds");
+        if (animator.speedGive < 0.0f || animator.speedGive > 1.0f) {
+          context.FailAt("speedGive", "must lie within 0 to 1 seconds");
+        }
+      });
 }
 
 void BackpackAnimator::OnStart() {
