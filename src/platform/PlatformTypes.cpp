@@ -1,12 +1,39 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/AndroidBridge.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioDevice.h"
+#include "platform/AudioSource.h"
 #include "platform/Engine.h"
+#include "platform/LocalNotifications.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Outline.h"
+#include "platform/ParticleEffect.h"
+#include "platform/PublisherKit.h"
 #include "platform/Registry.h"
+#include "platform/Sprite.h"
+#include "platform/TrailRenderer.h"
+#include "platform/UiButton.h"
+#include "platform/UiElement.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
 
 namespace dw {
 
 void RegisterPlatformTypes(Registry& registry) {
-  (void)registry;
+  registry.AddComponent<MeshFilter>("MeshFilter");
+  registry.AddComponent<MeshRenderer>("MeshRenderer");
+  registry.AddComponent<ParticleEffect>("ParticleEffect");
+  registry.AddComponent<TrailRenderer>("TrailRenderer");
+  registry.AddComponent<Outline>("Outline");
+  registry.AddComponent<UiElement>("UiElement");
+  registry.AddComponent<UiImage>("UiImage");
+  registry.AddComponent<UiText>("UiText");
+  registry.AddComponent<UiButton>("UiButton");
+  registry.AddComponent<AudioSource>("AudioSource");
 }
 
 }  // namespace dw
@@ -15,6 +42,14 @@ namespace dw {
 
 void InstallPlatform(Engine& engine) {
   RegisterPlatformTypes(engine.GetRegistry());
+  Mesh::InstallLoader(engine.Assets());
+  Material::InstallLoader(engine.Assets());
+  Sprite::InstallLoader(engine.Assets());
+  AudioClip::InstallLoader(engine.Assets());
+  engine.AddModule(std::make_unique<AudioDevice>());
+  engine.AddModule(std::make_unique<AndroidBridge>());
+  engine.AddModule(std::make_unique<LocalNotifications>(engine));
+  engine.AddModule(std::make_unique<PublisherKit>(engine));
 }
 
 }  // namespace dw

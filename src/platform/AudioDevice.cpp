@@ -1,0 +1,52 @@
+#include "platform/AudioDevice.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/AudioClip.h"
+#include "platform/Engine.h"
+#include "platform/SilentAudioBackend.h"
+
+namespace dw {
+
+AudioDevice::AudioDevice() : backend_(std::make_unique<SilentAudioBackend>()) {}
+
+AudioDevice::AudioDevice(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+  if (!backend_) throw std::logic_error("AudioDevice: pass a backend (SilentAudioBackend plays nothing)");
+}
+
+AudioDevice::~AudioDevice() {
+  if (!closed_) backend_->Close();
+}
+
+void AudioDevice::Play(const AudioClip& clip, float volume) {
+  const float level = std::max(0.0f, volume);
+  played_.push_back(PlayedClip{clip.Path(), level, frame_});
+  if (!closed_) backend_->Play(clip, level);
+}
+
+void AudioDevice::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) throw std::logic_error("AudioDevice.SetBackend: pass a backend (SilentAudioBackend plays nothing)");
+  if (!closed_) backend_->Close();
+  backend_ = std::move(backend);
+  closed_ = false;
+}
+
+void AudioDevice::BeginFrame(Engine& engine) { frame_ = engine.FrameCount(); }
+
+void AudioDevice::Shutdown(Engine& engine) {
+  (void)engine;
+  if (closed_) return;
+  closed_ = true;
+  backend_->Close();
+}
+
+AudioDevice& Audio(Engine& engine) {
+  AudioDevice* device = engine.FindModule<AudioDevice>();
+  if (device == nullptr) {
+    throw std::logic_error("dw::Audio: this engine has no audio device; call dw::InstallPlatform(engine) after creating it");
+  }
+  return *device;
+}
+
+}  // namespace dw

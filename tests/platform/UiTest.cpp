@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/Sprite.h"
+#include "platform/UiButton.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "support/TestHost.h"
+
+namespace dw::test {
+namespace {
+
+class UiTest : public ::testing::Test {
+ protected:
+  void Boot(const std::string& objects) {
+    host.WriteAsset("sprites/Wood.json", R"({"icon": "wood", "color": "#c08040"})");
+    host.WriteScenes({{"Main", R"({"objects": [)" + objects + "]}"}});
+    host.Start();
+    host.Step(1);
+    host.engine().GetInput().SetScreenSize(Vec2(540.0f, 960.0f));
+  }
+  template <class T>
+  T& Find(const std::string& name) {
+    for (SceneObject* root : host.engine().Scenes().ActiveScene()->RootObjects()) {
+      if (root->Name() == name) return *root->GetComponent<T>();
+    }
+    throw std::logic_error("no root object " + name);
+  }
+
+  TestHost host;
+};
+
+struct Placement {
+  Vec2 anchor;
+  Vec2 offset;
+  Vec2 centre;  // on a 540 x 960 screen
+};
+
+TEST_F(UiTest, CentreIsAnchorTimesScreenPlusOffsetAndPlacingMovesTheCentre) {
+  Boot(R"({"name": "Panel", "components": [{"type": "UiElement", "fields": {"size": [200, 80]}}]})");
+  auto& panel = Find<UiElement>("Panel");
+  for (const Placement& c : {Placement{{0.5f, 0.5f}, {0.0f, 0.0f}, {270.0f, 480.0f}},
+                             Placement{{1.0f, 1.0f}, {-60.0f, -50.0f}, {480.0f, 910.0f}},
+                             Placement{{0.0f, 0.0f}, {10.0f, 20.0f}, {10.0f, 20.0f}},
+                             Placement{{0.5f, 1.0f}, {0.0f, -100.0f}, {270.0f, 860.0f}}}) {
+    panel.SetAnchor(c.anchor);
+    panel.SetOffset(c.offset);
+    EXPECT_EQ(c.centre, panel.ScreenPosition()) << "anchor " << c.anchor.x << "," << c.anchor.y;
+  }
+
+  // Placed at a point with a top-right anchor: it stays that far from the corner on a bigger screen
+  panel.SetAnchor(Vec2(1.0f, 1.0f));
+  panel.SetScreenPosition(Vec2(500.0f, 900.0f));
+  EXPECT_EQ(Vec2(500.0f, 900.0f), panel.ScreenPosition());
+  EXPECT_EQ(Vec2(1.0f, 1.0f), panel.Anchor());
+  host.engine().GetInput().SetScreenSize(Vec2(1080.0f, 1920.0f));
+  EXPECT_EQ(Vec2(1040.0f, 1860.0f), panel.ScreenPosition());
+}
+
+TEST_F(UiTest, ButtonHitTestCoversItsRectangleAndClickRunsEveryListener) {
+  Boot(R"({"name": "Play", "components": [{"type": "UiButton", "fields": {"anchor": [0.5, 0], "offset": [0, 100], "size": [100, 40], "layer": 2}}]})");
+  auto& button = Find<UiButton>("Play");
+  ASSERT_EQ(Vec2(270.0f, 100.0f), button.ScreenPosition());
+  EXPECT_EQ(2, button.Layer());
+  struct Hit {
+    Vec2 point;
+    bool inside;
+  };
+  for (const Hit& hit : {Hit{{270.0f, 100.0f}, true}, Hit{{220.0f, 80.0f}, true}, Hit{{319.9f, 119.9f}, true},
+                         Hit{{320.0f, 100.0f}, false}, Hit{{270.0f, 120.0f}, false}, Hit{{219.9f, 100.0f}, false},
+                         Hit{{270.0f, 79.9f}, false}}) {
+    EXPECT_EQ(hit.inside, button.Contains(hit.point)) << hit.point.x << "," << hit.point.y;
+  }
+
+  std::vector<std::string> calls;
+  button.onClick = [&] { calls.push_back("onClick"); };
+  button.AddListener([&] {
+    calls.push_back("failing");
+    throw std::runtime_error("listener broke");
+  });
+  button.AddListener([&] { calls.push_back("second"); });
+  button.Click();
+  EXPECT_EQ((std::vector<std::string>{"onClick", "failing", "second"}), calls) << "a failing listener stops no other";
+  EXPECT_TRUE(host.log().HasError("listener broke"));
+  button.RemoveAllListeners();
+  button.Click();
+  EXPECT_EQ(3u, calls.size());
+}
+
+TEST_F(UiTest, ImageAndTextReadTheirOwnAndTheElementFields) {
+  Boot(R"({"name": "Bar", "components": [{"type": "UiImage", "fields": {"sprite": "sprites/Wood.json", "fillAmount": 0.25, "anchor": [0, 1], "color": "#ff0000"}}]},
+          {"name": "Label", "active": false, "components": [{"type": "UiText", "fields": {"text": "12/20", "fontSize": 32, "size": [120, 40]}}]})");
+  auto& bar = Find<UiImage>("Bar");
+  EXPECT_EQ("wood", bar.GetSprite()->Icon());
+  EXPECT_EQ(Vec2(0.0f, 960.0f), bar.ScreenPosition());
+  EXPECT_FLOAT_EQ(0.25f, bar.FillAmount());
+  bar.SetFillAmount(1.5f);
+  EXPECT_FLOAT_EQ(1.0f, bar.FillAmount());
+  bar.SetFillAmount(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(0.0f, bar.FillAmount()) << "a ratio of nothing shows empty";
+
+  auto& label = Find<UiText>("Label");
+  EXPECT_EQ("12/20", label.Text());
+  EXPECT_EQ(32, label.FontSize());
+  EXPECT_FALSE(label.Visible()) << "its object is inactive";
+  label.Owner().SetActive(true);
+  EXPECT_TRUE(label.Visible());
+  label.SetEnabled(false);
+  EXPECT_FALSE(label.Visible());
+}
+
+TEST_F(UiTest, OutOfRangeFieldRefusesTheScene) {
+  Boot(R"({"name": "Label", "components": [{"type": "UiText", "fields": {"fontSize": 0}}]})");
+  EXPECT_TRUE(host.engine().HadRefusedAsset());
+  EXPECT_TRUE(host.log().HasError("fontSize")) << host.log().Lines().back().text;
+}
+
+}  // namespace
+}  // namespace dw::test
