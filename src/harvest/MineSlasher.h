@@ -4,12 +4,12 @@
 #include "platform/Component.h"
 #include "platform/Describe.h"
 #include "platform/Math.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Ref.h"
 #include "stock/StockType.h"
 
 namespace dw {
 class Animator;
-struct SweepHit;
 }  // namespace dw
 
 class Hand;
