@@ -15,6 +15,7 @@ const dw::Engine* vibratorRun = nullptr;
 
 Vibration1::Vibration1(dw::Engine& engine) : engine_(&engine) {
   if (vibratorRun == &engine) return;
+  // The running activity is the Android player class's static "currentActivity"
   Vibrator = dw::AndroidBridge::CurrentActivity(engine).CallObject("getSystemService", "vibrator");
   vibratorRun = &engine;
 }
