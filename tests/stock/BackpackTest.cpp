@@ -245,7 +245,7 @@ std::string ManyLimits() {
 }
 const std::string kManyLimits = ManyLimits();
 
-INSTANTIATE_TEST_SUITE_P(Levels, BackpackCapacityTest,
+INSTANTIATE_TEST_SUITE_P(BackpackLevels, BackpackCapacityTest,
                          ::testing::Values(CapacityCase{"[10, 20, 30]", 0, 10}, CapacityCase{"[10, 20, 30]", 2, 30},
                                            // Past the table: (length - 1) * 10, not the last entry
                                            CapacityCase{"[10, 20, 30]", 3, 20}, CapacityCase{"[10, 20, 30]", 9, 20},

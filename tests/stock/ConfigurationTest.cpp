@@ -41,7 +41,7 @@ TEST_P(PlayerConfigurationRefusalTest, BadTablesAreRefusedNamingTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fields, PlayerConfigurationRefusalTest,
+    PlayerTableFields, PlayerConfigurationRefusalTest,
     ::testing::Values(
         RefusalCase{"NoCapacities", Fields("[10, 20]", "[]"), "BackpackLimitEachLevel"},
         RefusalCase{"CapacityOverTheSlots", Fields("[10, 20]", "[10, 201]"), "BackpackLimitEachLevel[1]"},
