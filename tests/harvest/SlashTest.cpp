@@ -25,15 +25,6 @@ std::string NodeAhead(const std::string& kind, const std::string& fields = "") {
          overrides + "}";
 }
 
-PlayerWorldOptions WithText(PlayerWorldOptions options) {
-  const std::string textOverride = R"("Hand": {"Hand": {"textFX": "templates/TestText.json"}})";
-  options.playerOverrides = options.playerOverrides.empty()
-                                ? "{" + textOverride + "}"
-                                : options.playerOverrides.substr(0, options.playerOverrides.size() - 1) + ", " +
-                                      textOverride + "}";
-  return options;
-}
-
 int HitSounds(PlayerWorld& world) {
   int count = 0;
   for (const std::string& clip : world.PlayedClips()) {
@@ -47,7 +38,7 @@ size_t Vibrations(PlayerWorld& world) { return AndroidBridge::Vibrations(world.e
 bool Swinging(PlayerWorld& world) { return !world.slasher().slash_Ready; }
 
 TEST(SlashTest, TreeInReachStartsASwingWithTheAxe) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Tree")}));
+  PlayerWorld world({.objects = NodeAhead("Tree")});
   world.Start();
   Hand& hand = world.hand();
   EXPECT_TRUE(Swinging(world));
@@ -69,7 +60,7 @@ TEST(SlashTest, TreeInReachStartsASwingWithTheAxe) {
 }
 
 TEST(SlashTest, RockInReachBringsThePickaxeAndItsStrength) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Rock"), .pickaxeLevel = 2}));
+  PlayerWorld world({.objects = NodeAhead("Rock"), .pickaxeLevel = 2});
   world.Start();
   Hand& hand = world.hand();
   EXPECT_EQ(world.slasher().firstSeedType, StockType::Rock);
@@ -83,7 +74,7 @@ TEST(SlashTest, RockInReachBringsThePickaxeAndItsStrength) {
 }
 
 TEST(SlashTest, FullBackpackStartsNoSwing) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Rock"), .backpackLimits = "[0]"}));
+  PlayerWorld world({.objects = NodeAhead("Rock"), .backpackLimits = "[0]"});
   world.Start();
   world.Step(30);
   EXPECT_TRUE(world.slasher().slash_Ready);
@@ -119,7 +110,7 @@ TEST(SlashTest, AnObjectThatIsNotANodeDoesNotHideTheNodeBehindIt) {
 }
 
 TEST(SlashTest, SwingEndsOnceItsLoopPassesEightyPercent) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Tree", R"({"health": 50, "maxHealth": 50})")}));
+  PlayerWorld world({.objects = NodeAhead("Tree", R"({"health": 50, "maxHealth": 50})")});
   world.Start();
   ASSERT_TRUE(Swinging(world));
   Animator& animator = world.playerAnimator();
@@ -183,7 +174,7 @@ TEST(SlashTest, LoopThatJumpsPastEightyPercentEndsAtTheWholeNumberBound) {
 }
 
 TEST(SlashTest, EachSwingHitsANodeOnceUntilItDrainsThenWaitsForTheRespawn) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Tree")}));
+  PlayerWorld world({.objects = NodeAhead("Tree")});
   world.Start();
   Seed& tree = world.NodeAt("Tree1");
   ASSERT_TRUE(world.StepUntil([&] { return tree.health == 0; }, 300));
@@ -200,7 +191,7 @@ TEST(SlashTest, EachSwingHitsANodeOnceUntilItDrainsThenWaitsForTheRespawn) {
 }
 
 TEST(SlashTest, StrengthBeyondHitPointsHitsADrainedNodeWithoutYield) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Tree", R"({"health": 2})"), .backpackLimits = "[5]", .axeLevel = 3}));
+  PlayerWorld world({.objects = NodeAhead("Tree", R"({"health": 2})"), .backpackLimits = "[5]", .axeLevel = 3});
   world.Start();
   ASSERT_TRUE(world.StepUntil([&] { return world.NodeAt("Tree1").health == 0; }, 10));
   world.Step(1);
@@ -213,7 +204,7 @@ TEST(SlashTest, StrengthBeyondHitPointsHitsADrainedNodeWithoutYield) {
 }
 
 TEST(SlashTest, StrengthBeyondFreeSlotsHitsOnlyWhileThereIsRoom) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Tree"), .backpackLimits = "[1]", .axeLevel = 3}));
+  PlayerWorld world({.objects = NodeAhead("Tree"), .backpackLimits = "[1]", .axeLevel = 3});
   world.Start();
   ASSERT_TRUE(world.StepUntil([&] { return world.Carried() == 1; }, 10));
   world.Step(3);
@@ -225,7 +216,7 @@ TEST(SlashTest, StrengthBeyondFreeSlotsHitsOnlyWhileThereIsRoom) {
 }
 
 TEST(SlashTest, AnUpgradeDuringASwingCountsFromTheNextSwing) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Tree", R"({"health": 9, "maxHealth": 9})")}));
+  PlayerWorld world({.objects = NodeAhead("Tree", R"({"health": 9, "maxHealth": 9})")});
   world.Start();
   ASSERT_TRUE(Swinging(world));
   // The tool has not touched the tree yet: its contact comes with the next physics step
@@ -241,7 +232,7 @@ TEST(SlashTest, AnUpgradeDuringASwingCountsFromTheNextSwing) {
 }
 
 TEST(SlashTest, InsideTheEditorThereAreNoHaptics) {
-  PlayerWorld world(WithText({.objects = NodeAhead("Tree"), .editor = true}));
+  PlayerWorld world({.objects = NodeAhead("Tree"), .editor = true});
   world.Start();
   ASSERT_TRUE(world.StepUntil([&] { return world.Carried() == 1; }, 10));
   EXPECT_FALSE(world.hand().isEditor);
@@ -252,10 +243,10 @@ TEST(SlashTest, InsideTheEditorThereAreNoHaptics) {
 // Contacts the hand gets outside of the sweep's control
 class HandContactTest : public ::testing::Test {
  protected:
-  PlayerWorld world{WithText({.objects = R"(
+  PlayerWorld world{PlayerWorldOptions{.objects = R"(
       {"template": "templates/Tree.json", "name": "Tree1", "position": [10, 0, 10]},
       {"name": "Crate", "tag": "Crate", "position": [-10, 0, 10],
-       "components": [{"type": "BoxCollider"}]})"})};
+       "components": [{"type": "BoxCollider"}]})"}};
   Collider* tree = nullptr;
   Collider* crate = nullptr;
   void SetUp() override {

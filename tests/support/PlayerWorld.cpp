@@ -166,7 +166,6 @@ Engine& PlayerWorld::Start() {
   host_.WriteAsset("templates/TestStock.json", R"({"name": "Stock", "tag": "Stock", "components": [
       {"type": "Stock"}, {"type": "MeshFilter"}, {"type": "MeshRenderer"},
       {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.3, 0.3, 0.3]}}]})");
-  host_.WriteAsset("templates/TestText.json", R"({"name": "TextFX", "components": [{"type": "textFX"}]})");
   for (const auto& [path, text] : options_.files) host_.WriteAsset(path, text);
 
   std::string counters;
