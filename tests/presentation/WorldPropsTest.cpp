@@ -210,3 +210,21 @@ TEST_F(GiftboxTest, AfterItsWaitItIsNudgedTowardsThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PropTemplatesTest, EveryPropTemplateMakesAWorkingObject) {
+  StockWorld world;
+  world.manager().playerObject = &world.player();
+  for (const char* path : {"templates/Seagull.json", "templates/Shark.json", "templates/Giftbox.json",
+                           "templates/textFX.json", "templates/Enemy.json", "templates/Stock.json"}) {
+    SCOPED_TRACE(path);
+    world.engine().Instantiate(*Template(world.engine(), path), dw::Vec3(-30.0f, 0.0f, 30.0f), dw::math::Identity());
+  }
+  world.host().Step(120);
+  for (const dw::LogLine& line : world.host().log().Lines()) EXPECT_FALSE(line.error) << line.text;
+  // The template's patrol flies at its set height
+  EXPECT_FLOAT_EQ(world.engine().FindObjectOfType<Seagull>()->GetTransform().Position().y, 8.0f);
+}
+
+}  // namespace

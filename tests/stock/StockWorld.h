@@ -139,6 +139,8 @@ class StockWorld {
     host_.Start();
     host_.Step(2);
     player_ = engine().FindWithTag("Player");
+    // The game's boot hook asks for the splash scene, which this island does without
+    host_.log().Clear();
   }
 
   dw::test::TestHost& host() { return host_; }
