@@ -4,6 +4,8 @@
 #include "platform/AudioClip.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
 #include "platform/Engine.h"
 #include "platform/LocalNotifications.h"
 #include "platform/Material.h"
@@ -12,8 +14,11 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Outline.h"
 #include "platform/ParticleEffect.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/PublisherKit.h"
 #include "platform/Registry.h"
+#include "platform/RigidBody.h"
+#include "platform/SphereCollider.h"
 #include "platform/Sprite.h"
 #include "platform/TrailRenderer.h"
 #include "platform/UiButton.h"
@@ -24,6 +29,10 @@
 namespace dw {
 
 void RegisterPlatformTypes(Registry& registry) {
+  registry.AddComponent<BoxCollider>("BoxCollider");
+  registry.AddComponent<SphereCollider>("SphereCollider");
+  registry.AddComponent<CapsuleCollider>("CapsuleCollider");
+  registry.AddComponent<RigidBody>("RigidBody");
   registry.AddComponent<MeshFilter>("MeshFilter");
   registry.AddComponent<MeshRenderer>("MeshRenderer");
   registry.AddComponent<ParticleEffect>("ParticleEffect");
@@ -46,6 +55,7 @@ void InstallPlatform(Engine& engine) {
   Material::InstallLoader(engine.Assets());
   Sprite::InstallLoader(engine.Assets());
   AudioClip::InstallLoader(engine.Assets());
+  engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<AudioDevice>());
   engine.AddModule(std::make_unique<AndroidBridge>());
   engine.AddModule(std::make_unique<LocalNotifications>(engine));

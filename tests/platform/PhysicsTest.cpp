@@ -1,0 +1,510 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/RigidBody.h"
+#include "platform/SphereCollider.h"
+#include "support/TestHost.h"
+
+namespace dw::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+/// Records the contacts it is told about as "Kind OtherObject"; can be told to throw after recording.
+class ContactProbe : public Component {
+ public:
+  bool throwOnContact = false;
+  Events events;
+
+  static void Describe(TypeBuilder<ContactProbe>& type) { type.Field("throwOnContact", &ContactProbe::throwOnContact); }
+  void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
+  void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
+  void OnCollisionEnter(Collider& other) override { Note("CollisionEnter", other); }
+
+ private:
+  void Note(const char* kind, Collider& other) {
+    events.push_back(std::string(kind) + " " + other.Owner().Name());
+    if (throwOnContact) throw std::runtime_error("probe failed on purpose");
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  TestHost host{[](Engine& e) { e.GetRegistry().AddComponent<ContactProbe>("ContactProbe"); }};
+
+  /// Boots a scene made of these object entries and runs until it is loaded.
+  void Load(const std::string& objects) {
+    host.WriteScenes({{"Main", R"({"objects": [)" + objects + "]}"}});
+    host.Start();
+    ASSERT_TRUE(host.StepUntil([&] {
+      auto scene = host.engine().Scenes().ActiveScene();
+      return scene && scene->IsLoaded();
+    }));
+  }
+  /// The object at a path of names from a root of the loaded scene (or of objects made in code).
+  SceneObject& Object(const std::string& path) {
+    const std::string root = path.substr(0, path.find('/'));
+    for (Scene* scene : host.engine().LiveScenes()) {
+      for (SceneObject* candidate : scene->RootObjects()) {
+        if (candidate->Name() != root) continue;
+        SceneObject* found = root == path ? candidate : candidate->Find(path.substr(root.size() + 1));
+        if (found != nullptr) return *found;
+      }
+    }
+    throw std::logic_error("no object at " + path);
+  }
+  Events& EventsOf(const std::string& path) { return Object(path).GetComponent<ContactProbe>()->events; }
+  /// Runs frames until `steps` more physics steps have run.
+  void StepPhysics(int steps) {
+    const int64_t target = host.engine().GetClock().PhysicsStep() + steps;
+    ASSERT_TRUE(host.StepUntil([&] { return host.engine().GetClock().PhysicsStep() >= target; }, steps * 2 + 2));
+  }
+  PhysicsWorld& World() { return Physics(host.engine()); }
+  /// A root object made in code, with a body that has gravity off.
+  RigidBody& FloatingBody(const std::string& name, const Vec3& position, float mass = 1.0f) {
+    SceneObject& object = host.engine().CreateObject(name);
+    object.transform.SetPosition(position);
+    object.AddComponent<SphereCollider>();
+    RigidBody& body = object.AddComponent<RigidBody>();
+    body.mass = mass;
+    body.useGravity = false;
+    return body;
+  }
+};
+
+constexpr const char* kFloor =
+    R"({"name": "Floor", "position": [0, -0.5, 0], "components": [
+          {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}, {"type": "ContactProbe"}]})";
+
+TEST_F(PhysicsTest, DroppedShapesLandOnceAndRestOnTheFloorAtTheirScaledHalfHeight) {
+  struct Case {
+    const char* collider = "";
+    const char* scale = "";
+    float restingY = 0.0f;
+  };
+  const Case cases[] = {
+      {R"({"type": "BoxCollider"})", "[1, 1, 1]", 0.5f},
+      {R"({"type": "BoxCollider", "fields": {"size": [1, 0.5, 1], "center": [0, 0.25, 0]}})", "[2, 2, 2]", 0.0f},
+      {R"({"type": "SphereCollider", "fields": {"radius": 0.5}})", "[1, 3, 1]", 1.5f},
+      {R"({"type": "CapsuleCollider", "fields": {"radius": 0.25, "height": 2, "direction": 1}})", "[1, 1, 1]", 1.0f},
+      {R"({"type": "CapsuleCollider", "fields": {"radius": 0.25, "height": 2, "direction": 0}})", "[1, 1, 1]", 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.collider) + " scale " + c.scale);
+    TestHost local{[](Engine& e) { e.GetRegistry().AddComponent<ContactProbe>("ContactProbe"); }};
+    local.WriteScenes({{"Main", std::string(R"({"objects": [)") + kFloor +
+                                    R"(, {"name": "Box", "position": [0, 3, 0], "scale": )" + c.scale +
+                                    R"(, "components": [)" + c.collider +
+                                    R"(, {"type": "RigidBody", "fields": {"freezeRotationX": true, "freezeRotationZ": true}},
+                                       {"type": "ContactProbe"}]}]})"}});
+    local.Start();
+    local.Step(200);
+    SceneObject& box = *local.engine().Scenes().ActiveScene()->RootObjects().back();
+    EXPECT_EQ(Events({"CollisionEnter Floor"}), box.GetComponent<ContactProbe>()->events);
+    EXPECT_NEAR(c.restingY, box.transform.Position().y, 0.02f);
+    EXPECT_NEAR(0.0f, glm::length(box.GetComponent<RigidBody>()->Velocity()), 0.05f);
+    SceneObject& floor = *local.engine().Scenes().ActiveScene()->RootObjects().front();
+    EXPECT_EQ(Events({"CollisionEnter Box"}), floor.GetComponent<ContactProbe>()->events);
+  }
+}
+
+TEST_F(PhysicsTest, SameSceneGivesTheSameResult) {
+  auto run = [] {
+    TestHost local;
+    local.WriteScenes({{"Main", R"({"objects": [
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+        {"name": "A", "position": [0, 2, 0], "rotation": [20, 30, 10], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"}]},
+        {"name": "B", "position": [0.3, 4, 0.2], "components": [{"type": "SphereCollider"}, {"type": "RigidBody", "fields": {"mass": 3}}]}]})"}});
+    local.Start();
+    local.Step(120);
+    std::vector<float> placement;
+    for (SceneObject* o : local.engine().Scenes().ActiveScene()->RootObjects()) {
+      const Vec3 p = o->transform.Position();
+      const Quat r = o->transform.Rotation();
+      placement.insert(placement.end(), {p.x, p.y, p.z, r.w, r.x, r.y, r.z});
+    }
+    return placement;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+TEST_F(PhysicsTest, ImpulsesScaleWithMassVelocityChangesDoNot) {
+  struct Case {
+    float mass = 1.0f;
+    ForceMode mode = ForceMode::Impulse;
+    Vec3 push{0.0f};
+    Vec3 expected{0.0f};  // velocity right after the push and after the next step
+  };
+  const Case cases[] = {
+      {1.0f, ForceMode::Impulse, Vec3(2.0f, 0.0f, 0.0f), Vec3(2.0f, 0.0f, 0.0f)},
+      {4.0f, ForceMode::Impulse, Vec3(2.0f, 0.0f, 0.0f), Vec3(0.5f, 0.0f, 0.0f)},
+      {0.5f, ForceMode::Impulse, Vec3(0.0f, 1.0f, -3.0f), Vec3(0.0f, 2.0f, -6.0f)},
+      {1.0f, ForceMode::VelocityChange, Vec3(2.0f, 0.0f, 0.0f), Vec3(2.0f, 0.0f, 0.0f)},
+      {4.0f, ForceMode::VelocityChange, Vec3(2.0f, 0.0f, 0.0f), Vec3(2.0f, 0.0f, 0.0f)},
+      {0.5f, ForceMode::VelocityChange, Vec3(0.0f, 1.0f, -3.0f), Vec3(0.0f, 1.0f, -3.0f)},
+  };
+  Load("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mass " + std::to_string(c.mass) + (c.mode == ForceMode::Impulse ? " impulse" : " velocity change"));
+    RigidBody& body = FloatingBody("Body", Vec3(0.0f), c.mass);
+    StepPhysics(1);
+    body.AddForce(c.push, c.mode);
+    EXPECT_NEAR(0.0f, glm::distance(c.expected, body.Velocity()), 1e-5f);
+    const Vec3 before = body.GetTransform().Position();
+    StepPhysics(1);
+    EXPECT_NEAR(0.0f, glm::distance(c.expected, body.Velocity()), 1e-4f);
+    EXPECT_NEAR(0.0f, glm::distance(before + c.expected * 0.02f, body.GetTransform().Position()), 1e-4f);
+    body.Owner().SetActive(false);
+  }
+}
+
+TEST_F(PhysicsTest, ForceActsOverOneStepScaledByMass) {
+  Load("");
+  RigidBody& light = FloatingBody("Light", Vec3(0.0f), 1.0f);
+  RigidBody& heavy = FloatingBody("Heavy", Vec3(5.0f, 0.0f, 0.0f), 4.0f);
+  StepPhysics(1);
+  light.AddForce(Vec3(10.0f, 0.0f, 0.0f));
+  heavy.AddForce(Vec3(10.0f, 0.0f, 0.0f));
+  EXPECT_EQ(Vec3(0.0f), light.Velocity());
+  StepPhysics(1);
+  EXPECT_NEAR(0.2f, light.Velocity().x, 1e-4f);
+  EXPECT_NEAR(0.05f, heavy.Velocity().x, 1e-4f);
+  // A force lasts one step only
+  StepPhysics(1);
+  EXPECT_NEAR(0.2f, light.Velocity().x, 1e-4f);
+}
+
+TEST_F(PhysicsTest, OnlyDynamicBodiesWithGravityFall) {
+  struct Case {
+    bool kinematic = false;
+    bool gravity = true;
+    bool falls = true;
+  };
+  const Case cases[] = {{false, true, true}, {true, true, false}, {false, false, false}, {true, false, false}};
+  Load("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kinematic ? "kinematic" : "dynamic") + (c.gravity ? " with gravity" : " without gravity"));
+    RigidBody& body = FloatingBody("Body", Vec3(0.0f, 10.0f, 0.0f));
+    body.SetUseGravity(c.gravity);
+    body.SetKinematic(c.kinematic);
+    StepPhysics(25);
+    const float fallen = 10.0f - body.GetTransform().Position().y;
+    if (c.falls) {
+      // Half a second of free fall: about g t^2 / 2
+      EXPECT_NEAR(0.5f * 9.81f * 0.25f, fallen, 0.1f);
+    } else {
+      EXPECT_EQ(0.0f, fallen);
+    }
+    body.Owner().SetActive(false);
+  }
+}
+
+TEST_F(PhysicsTest, DragSlowsTheBodyEachStep) {
+  Load("");
+  RigidBody& body = FloatingBody("Body", Vec3(0.0f));
+  body.drag = 2.0f;
+  body.SetVelocity(Vec3(10.0f, 0.0f, 0.0f));
+  StepPhysics(1);
+  EXPECT_NEAR(10.0f / (1.0f + 2.0f * 0.02f), body.Velocity().x, 1e-3f);
+}
+
+TEST_F(PhysicsTest, RotationTargetAndFrozenAxes) {
+  Load("");
+  RigidBody& body = FloatingBody("Body", Vec3(0.0f));
+  const Quat target = math::Euler(Vec3(0.0f, 90.0f, 0.0f));
+  body.MoveRotation(target);
+  EXPECT_GT(math::Angle(target, body.GetTransform().Rotation()), 89.0f);
+  StepPhysics(1);
+  EXPECT_LT(math::Angle(target, body.GetTransform().Rotation()), 0.01f);
+
+  body.freezeRotationX = true;
+  body.freezeRotationZ = true;
+  body.angularDrag = 0.0f;
+  body.SetAngularVelocity(Vec3(1.0f, 2.0f, 3.0f));
+  StepPhysics(2);
+  EXPECT_NEAR(0.0f, glm::distance(Vec3(0.0f, 2.0f, 0.0f), body.AngularVelocity()), 1e-4f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyMovedByMovePositionPushesADynamicOne) {
+  Load(std::string(kFloor) + R"(,
+      {"name": "Crate", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"}]},
+      {"name": "Pusher", "position": [-2, 0.6, 0], "components": [
+         {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"isKinematic": true}}, {"type": "ContactProbe"}]})");
+  RigidBody& pusher = *Object("Pusher").GetComponent<RigidBody>();
+  for (int i = 0; i < 100; ++i) {
+    pusher.MovePosition(Vec3(-2.0f + 0.03f * static_cast<float>(i + 1), 0.6f, 0.0f));
+    StepPhysics(1);
+  }
+  EXPECT_NEAR(1.0f, pusher.GetTransform().Position().x, 1e-4f);
+  EXPECT_NEAR(0.6f, pusher.GetTransform().Position().y, 1e-4f);
+  EXPECT_GT(Object("Crate").transform.Position().x, 1.9f);
+  EXPECT_EQ(Events({"CollisionEnter Crate"}), EventsOf("Pusher"));
+}
+
+TEST_F(PhysicsTest, BodyMovingThroughATriggerEntersAndExitsOnceOnBothSides) {
+  // The cart's collider sits on a child: the child and the cart's own object both hear about the gate.
+  // Either side may be the trigger volume: a static trigger gate, or a trigger carried by the body.
+  for (const bool wheelIsTrigger : {false, true}) {
+    SCOPED_TRACE(wheelIsTrigger ? "trigger on the body" : "static trigger");
+    TestHost local{[](Engine& e) { e.GetRegistry().AddComponent<ContactProbe>("ContactProbe"); }};
+    const std::string gateTrigger = wheelIsTrigger ? "false" : "true";
+    const std::string wheelTrigger = wheelIsTrigger ? "true" : "false";
+    local.WriteScenes({{"Main", R"({"objects": [
+        {"name": "Gate", "components": [{"type": "BoxCollider", "fields": {"isTrigger": )" + gateTrigger + R"(}},
+                                         {"type": "ContactProbe"}]},
+        {"name": "Cart", "position": [-3, 0, 0], "components": [
+           {"type": "RigidBody", "fields": {"useGravity": false}}, {"type": "ContactProbe"}],
+         "children": [{"name": "Wheel", "position": [0, 0.2, 0], "components": [
+           {"type": "SphereCollider", "fields": {"radius": 0.25, "isTrigger": )" + wheelTrigger + R"(}},
+           {"type": "ContactProbe"}]}]}]})"}});
+    local.Start();
+    local.Step(2);
+    const auto roots = local.engine().Scenes().ActiveScene()->RootObjects();
+    SceneObject& gate = *roots[0];
+    SceneObject& cart = *roots[1];
+    cart.GetComponent<RigidBody>()->SetVelocity(Vec3(5.0f, 0.0f, 0.0f));
+    local.Step(90);
+    EXPECT_GT(cart.transform.Position().x, 2.0f);
+    EXPECT_EQ(Events({"TriggerEnter Wheel", "TriggerExit Wheel"}), gate.GetComponent<ContactProbe>()->events);
+    EXPECT_EQ(Events({"TriggerEnter Gate", "TriggerExit Gate"}), cart.Find("Wheel")->GetComponent<ContactProbe>()->events);
+    EXPECT_EQ(Events({"TriggerEnter Gate", "TriggerExit Gate"}), cart.GetComponent<ContactProbe>()->events);
+  }
+}
+
+TEST_F(PhysicsTest, ChildColliderSitsAtItsScaledOffsetInTheBody) {
+  Load(std::string(kFloor) + R"(,
+      {"name": "Body", "position": [0, 5, 0], "scale": [2, 2, 2], "components": [
+         {"type": "RigidBody", "fields": {"freezeRotationX": true, "freezeRotationZ": true}}],
+       "children": [{"name": "Foot", "position": [0, -1, 0], "components": [{"type": "BoxCollider"}]}]})");
+  StepPhysics(200);
+  // The foot is 2 m below the body and 2 m tall
+  EXPECT_NEAR(3.0f, Object("Body").transform.Position().y, 0.02f);
+  EXPECT_NEAR(1.0f, Object("Body/Foot").transform.Position().y, 0.02f);
+}
+
+TEST_F(PhysicsTest, GravityCanBeChangedForBodiesAlreadyInTheWorld) {
+  Load("");
+  RigidBody& body = FloatingBody("Body", Vec3(0.0f));
+  body.SetUseGravity(true);
+  StepPhysics(1);
+  EXPECT_EQ(Vec3(0.0f, -9.81f, 0.0f), World().Gravity());
+  World().SetGravity(Vec3(2.0f, 0.0f, 0.0f));
+  body.SetVelocity(Vec3(0.0f));
+  StepPhysics(10);
+  EXPECT_NEAR(0.0f, glm::distance(Vec3(0.4f, 0.0f, 0.0f), body.Velocity()), 1e-4f);
+}
+
+TEST_F(PhysicsTest, LeavingTheWorldGivesNoExitAndComingBackEntersAgain) {
+  enum class Leave { DisableCollider, DeactivateObject, DestroyObject };
+  for (Leave leave : {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject}) {
+    SCOPED_TRACE(static_cast<int>(leave));
+    TestHost local{[](Engine& e) { e.GetRegistry().AddComponent<ContactProbe>("ContactProbe"); }};
+    local.WriteScenes({{"Main", R"({"objects": [
+        {"name": "Zone", "components": [{"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 2}}, {"type": "ContactProbe"}]},
+        {"name": "Body", "components": [{"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"isKinematic": true}},
+                                         {"type": "ContactProbe"}]}]})"}});
+    local.Start();
+    local.Step(5);
+    auto roots = local.engine().Scenes().ActiveScene()->RootObjects();
+    ContactProbe& zone = *roots[0]->GetComponent<ContactProbe>();
+    SceneObject& body = *roots[1];
+    ContactProbe& bodyProbe = *body.GetComponent<ContactProbe>();
+    ASSERT_EQ(Events({"TriggerEnter Body"}), zone.events);
+
+    if (leave == Leave::DisableCollider) body.GetComponent<BoxCollider>()->SetEnabled(false);
+    if (leave == Leave::DeactivateObject) body.SetActive(false);
+    if (leave == Leave::DestroyObject) local.engine().Destroy(body);
+    local.Step(5);
+    EXPECT_EQ(Events({"TriggerEnter Body"}), zone.events);
+    if (leave == Leave::DestroyObject) continue;
+
+    if (leave == Leave::DisableCollider) body.GetComponent<BoxCollider>()->SetEnabled(true);
+    if (leave == Leave::DeactivateObject) body.SetActive(true);
+    local.Step(5);
+    EXPECT_EQ(Events({"TriggerEnter Body", "TriggerEnter Body"}), zone.events);
+    EXPECT_EQ(Events({"TriggerEnter Zone", "TriggerEnter Zone"}), bodyProbe.events);
+  }
+}
+
+TEST_F(PhysicsTest, CompoundBodiesReportTheChildCollidersThatTouch) {
+  Load(R"({"name": "Low", "components": [{"type": "RigidBody", "fields": {"isKinematic": true}}, {"type": "ContactProbe"}],
+           "children": [{"name": "K1", "position": [-2, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "ContactProbe"}]},
+                        {"name": "K2", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "ContactProbe"}]}]},
+          {"name": "High", "position": [0, 3, 0], "components": [
+             {"type": "RigidBody", "fields": {"freezeRotationX": true, "freezeRotationY": true, "freezeRotationZ": true}},
+             {"type": "ContactProbe"}],
+           "children": [{"name": "D1", "position": [2, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "ContactProbe"}]},
+                        {"name": "D2", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}, {"type": "ContactProbe"}]}]})");
+  StepPhysics(100);
+  EXPECT_NEAR(1.0f, Object("High").transform.Position().y, 0.02f);
+  EXPECT_EQ(Events({"CollisionEnter K2"}), EventsOf("High/D1"));
+  EXPECT_EQ(Events({"CollisionEnter K2"}), EventsOf("High"));
+  EXPECT_EQ(Events({"CollisionEnter D1"}), EventsOf("Low/K2"));
+  EXPECT_EQ(Events({"CollisionEnter D1"}), EventsOf("Low"));
+  EXPECT_TRUE(EventsOf("High/D2").empty());
+  EXPECT_TRUE(EventsOf("Low/K1").empty());
+}
+
+TEST_F(PhysicsTest, CollidersOfOneBodyNeverTouchEachOther) {
+  Load(R"({"name": "Body", "components": [{"type": "RigidBody", "fields": {"useGravity": false}},
+             {"type": "BoxCollider"}, {"type": "ContactProbe"}],
+           "children": [{"name": "Part", "components": [{"type": "SphereCollider", "fields": {"radius": 1}},
+                                                         {"type": "ContactProbe"}]},
+                        {"name": "Sensor", "components": [{"type": "SphereCollider", "fields": {"isTrigger": true}},
+                                                           {"type": "ContactProbe"}]}]})");
+  StepPhysics(10);
+  EXPECT_TRUE(EventsOf("Body").empty());
+  EXPECT_TRUE(EventsOf("Body/Part").empty());
+  EXPECT_TRUE(EventsOf("Body/Sensor").empty());
+  EXPECT_EQ(Vec3(0.0f), Object("Body").transform.Position());
+}
+
+TEST_F(PhysicsTest, StaticCollidersAloneNeverTouch) {
+  Load(R"({"name": "A", "components": [{"type": "BoxCollider"}, {"type": "ContactProbe"}]},
+          {"name": "B", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "ContactProbe"}]})");
+  StepPhysics(5);
+  EXPECT_TRUE(EventsOf("A").empty());
+  EXPECT_TRUE(EventsOf("B").empty());
+}
+
+TEST_F(PhysicsTest, SweepReportsStartOverlapsAndSkipsTheIgnoreLayer) {
+  Load(R"({"name": "AtStart", "components": [{"type": "SphereCollider"}]},
+          {"name": "Ignored", "layer": 2, "position": [3, 0, 0], "components": [{"type": "SphereCollider"}]},
+          {"name": "Far", "position": [6, 0, 0], "components": [{"type": "BoxCollider"}]})");
+  const std::vector<SweepHit> hits = World().SphereCastAll(Vec3(0.2f, 0.0f, 0.0f), 0.5f, Vec3(2.0f, 0.0f, 0.0f), 10.0f);
+  ASSERT_EQ(2u, hits.size());
+  EXPECT_EQ("AtStart", hits[0].collider->Owner().Name());
+  EXPECT_EQ(0.0f, hits[0].distance);
+  EXPECT_EQ(Vec3(-1.0f, 0.0f, 0.0f), hits[0].normal);
+  EXPECT_EQ("Far", hits[1].collider->Owner().Name());
+  // The sphere's front reaches the box face at x = 5.5
+  EXPECT_NEAR(4.8f, hits[1].distance, 0.01f);
+  EXPECT_NEAR(5.5f, hits[1].point.x, 0.01f);
+  EXPECT_NEAR(0.0f, glm::distance(Vec3(-1.0f, 0.0f, 0.0f), hits[1].normal), 0.01f);
+}
+
+TEST_F(PhysicsTest, SweepFindsEveryHitNotOnlyTheClosest) {
+  Load(R"({"name": "Body", "position": [4, 0, 0], "components": [{"type": "RigidBody", "fields": {"isKinematic": true}}],
+           "children": [{"name": "Near", "components": [{"type": "BoxCollider"}]},
+                        {"name": "Behind", "position": [3, 0, 0], "components": [{"type": "BoxCollider"}]}]},
+          {"name": "Trigger", "position": [10, 0, 0], "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]})");
+  auto names = [&] {
+    std::vector<std::string> result;
+    for (const SweepHit& hit : World().SphereCastAll(Vec3(0.0f), 0.25f, Vec3(1.0f, 0.0f, 0.0f), 20.0f)) {
+      result.push_back(hit.collider->Owner().Name());
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+  };
+  EXPECT_EQ(std::vector<std::string>({"Behind", "Near", "Trigger"}), names());
+  World().SetQueriesHitTriggers(false);
+  EXPECT_EQ(std::vector<std::string>({"Behind", "Near"}), names());
+}
+
+TEST_F(PhysicsTest, SweepEdgeCases) {
+  Load(R"({"name": "Box", "position": [0, 0, 5], "components": [{"type": "BoxCollider"}]})");
+  const Vec3 forward(0.0f, 0.0f, 1.0f);
+  // A sphere of radius 0 is a ray; an endless sweep stops at 100 km
+  ASSERT_EQ(1u, World().SphereCastAll(Vec3(0.0f), 0.0f, forward, 10.0f).size());
+  EXPECT_NEAR(4.5f, World().SphereCastAll(Vec3(0.0f), 0.0f, forward, 10.0f)[0].distance, 0.01f);
+  ASSERT_EQ(1u, World().SphereCastAll(Vec3(0.0f), 0.5f, forward, std::numeric_limits<float>::infinity()).size());
+  EXPECT_NEAR(4.0f, World().SphereCastAll(Vec3(0.0f), 0.5f, forward, std::numeric_limits<float>::infinity())[0].distance,
+              0.01f);
+  // Too short, or pointing away
+  EXPECT_TRUE(World().SphereCastAll(Vec3(0.0f), 0.5f, forward, 3.0f).empty());
+  EXPECT_TRUE(World().SphereCastAll(Vec3(0.0f), 0.5f, -forward, 10.0f).empty());
+  EXPECT_THROW(World().SphereCastAll(Vec3(0.0f), -1.0f, forward, 10.0f), std::logic_error);
+  EXPECT_THROW(World().SphereCastAll(Vec3(0.0f), 0.5f, forward, -1.0f), std::logic_error);
+  EXPECT_THROW(World().SphereCastAll(Vec3(std::nanf("")), 0.5f, forward, 1.0f), std::logic_error);
+}
+
+TEST_F(PhysicsTest, MovingByHandIsSeenByTheNextStepAndTheNextQuery) {
+  Load(R"({"name": "Zone", "position": [10, 0, 0], "components": [
+             {"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "ContactProbe"}]},
+          {"name": "Wall", "position": [50, 0, 0], "components": [{"type": "BoxCollider"}]})");
+  RigidBody& body = FloatingBody("Body", Vec3(0.0f));
+  body.SetVelocity(Vec3(0.0f, 0.0f, 1.0f));
+  StepPhysics(2);
+  body.GetTransform().SetPosition(Vec3(10.0f, 0.0f, 0.0f));
+  StepPhysics(1);
+  EXPECT_EQ(Events({"TriggerEnter Body"}), EventsOf("Zone"));
+  // A dynamic body moved by hand keeps its velocity
+  EXPECT_NEAR(1.0f, body.Velocity().z, 1e-4f);
+  EXPECT_NEAR(10.0f, body.GetTransform().Position().x, 1e-4f);
+
+  Object("Wall").transform.SetPosition(Vec3(0.0f, 0.0f, -5.0f));
+  const std::vector<SweepHit> hits = World().SphereCastAll(Vec3(0.0f), 0.5f, Vec3(0.0f, 0.0f, -1.0f), 10.0f);
+  ASSERT_EQ(1u, hits.size());
+  EXPECT_EQ("Wall", hits[0].collider->Owner().Name());
+  EXPECT_NEAR(4.0f, hits[0].distance, 0.01f);
+}
+
+TEST_F(PhysicsTest, ThrowingContactHandlerIsLoggedAndTheOthersStillHear) {
+  Load(std::string(kFloor) + R"(,
+      {"name": "Box", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"},
+         {"type": "ContactProbe", "fields": {"throwOnContact": true}}, {"type": "ContactProbe"}]})");
+  StepPhysics(60);
+  const std::vector<ContactProbe*> probes = Object("Box").GetComponents<ContactProbe>();
+  EXPECT_EQ(Events({"CollisionEnter Floor"}), probes[0]->events);
+  EXPECT_EQ(Events({"CollisionEnter Floor"}), probes[1]->events);
+  EXPECT_EQ(Events({"CollisionEnter Box"}), EventsOf("Floor"));
+  EXPECT_TRUE(host.log().HasError("OnCollisionEnter"));
+  EXPECT_TRUE(host.log().HasError("probe failed on purpose"));
+  EXPECT_EQ(1, host.log().Count("probe failed on purpose"));
+}
+
+TEST_F(PhysicsTest, DisabledProbeHearsNothing) {
+  Load(std::string(kFloor) + R"(,
+      {"name": "Box", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"},
+         {"type": "ContactProbe", "enabled": false}]})");
+  StepPhysics(60);
+  EXPECT_TRUE(EventsOf("Box").empty());
+  EXPECT_EQ(Events({"CollisionEnter Box"}), EventsOf("Floor"));
+}
+
+TEST_F(PhysicsTest, BadBodyOrColliderDataRefusesTheScene) {
+  struct Case {
+    const char* component = "";
+    const char* field = "";
+  };
+  const Case cases[] = {
+      {R"({"type": "RigidBody", "fields": {"mass": 0}})", "mass"},
+      {R"({"type": "RigidBody", "fields": {"drag": -1}})", "drag"},
+      {R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "size"},
+      {R"({"type": "SphereCollider", "fields": {"radius": -0.5}})", "radius"},
+      {R"({"type": "CapsuleCollider", "fields": {"direction": 3}})", "direction"},
+      {R"({"type": "CapsuleCollider", "fields": {"height": "tall"}})", "height"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    TestHost local;
+    local.WriteScenes({{"Main", std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component + "]}]}"}});
+    local.Start();
+    local.Step(3);
+    EXPECT_TRUE(local.log().HasError(c.field));
+    EXPECT_TRUE(local.log().HasError("Thing"));
+    EXPECT_TRUE(local.engine().HadRefusedAsset());
+  }
+}
+
+TEST(PhysicsWithoutPlatform, PhysicsNamesTheFix) {
+  Engine engine(EngineOptions{});
+  try {
+    Physics(engine);
+    FAIL() << "expected a logic_error";
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find("InstallPlatform"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace dw::test
