@@ -10,8 +10,10 @@
 #include "game/GameTypes.h"
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
+#include "platform/LoadError.h"
 #include "platform/Log.h"
 #include "platform/PlatformTypes.h"
+#include "platform/ScriptedInput.h"
 
 namespace {
 
@@ -66,6 +68,14 @@ int main(int argc, char** argv) {
   dw::Engine engine(options);
   dw::InstallPlatform(engine);
   RegisterGame(engine);
+  if (!line->inputFile.empty()) {
+    try {
+      engine.AddModule(dw::ScriptedInput::Load(line->inputFile));
+    } catch (const dw::LoadError& refused) {
+      dw::Log::Error(std::string("Refused input file: ") + refused.what());
+      return 2;
+    }
+  }
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -1,9 +1,12 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/AndroidBridge.h"
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
+#include "platform/CameraRig.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/Engine.h"
@@ -25,10 +28,13 @@
 #include "platform/UiElement.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
+#include "platform/VirtualCamera.h"
 
 namespace dw {
 
 void RegisterPlatformTypes(Registry& registry) {
+  registry.AddComponent<Animator>("Animator");
+  registry.AddComponent<VirtualCamera>("VirtualCamera");
   registry.AddComponent<BoxCollider>("BoxCollider");
   registry.AddComponent<SphereCollider>("SphereCollider");
   registry.AddComponent<CapsuleCollider>("CapsuleCollider");
@@ -51,10 +57,12 @@ namespace dw {
 
 void InstallPlatform(Engine& engine) {
   RegisterPlatformTypes(engine.GetRegistry());
+  AnimatorController::InstallLoader(engine.Assets());
   Mesh::InstallLoader(engine.Assets());
   Material::InstallLoader(engine.Assets());
   Sprite::InstallLoader(engine.Assets());
   AudioClip::InstallLoader(engine.Assets());
+  engine.AddModule(std::make_unique<CameraRig>());
   engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<AudioDevice>());
   engine.AddModule(std::make_unique<AndroidBridge>());
