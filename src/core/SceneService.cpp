@@ -65,7 +65,9 @@ dw::Routine SceneService::LoadYourAsyncScene(std::string sceneName) {
 
 dw::Routine SceneService::SetActive(std::shared_ptr<dw::Scene> scene) {
   co_await dw::WaitFrame{};
-  co_await dw::WaitUntil{[scene] { return scene->IsLoaded(); }};
+  // The routine's own parameter keeps the scene alive; the condition only looks at it
+  const dw::Scene* target = scene.get();
+  co_await dw::WaitUntil([target] { return target->IsLoaded(); });
   dw::Publisher(GetEngine()).OnGameStarted(HCService::instance->dataService->currentLevel);
   GetEngine().Scenes().SetActiveScene(scene);
   HCService::instance->mechanicManager->PrepareMechanics();
