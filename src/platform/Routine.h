@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace dw {
@@ -85,10 +86,20 @@ struct WaitFrame : RoutineAwaiter {
 };
 
 /// Waits until a condition holds; checked once per frame, from the next frame on.
+///
+/// GCC 12 destroys the temporaries of a `co_await` expression twice. So this awaiter owns its
+/// condition through a plain pointer (trivial destructor), and a condition passed as a temporary
+/// must itself have a trivial destructor: capture `this`, plain pointers or numbers, or name the
+/// lambda first (`auto loaded = [scene] {...}; co_await WaitUntil(loaded);`).
 struct WaitUntil : RoutineAwaiter {
-  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  template <class F>
+  explicit WaitUntil(F&& c) : condition(new std::function<bool()>(std::forward<F>(c))) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                  "a temporary condition must have a trivial destructor (GCC 12 destroys co_await temporaries "
+                  "twice): capture only pointers and numbers, or name the lambda first and pass it");
+  }
   void await_suspend(Routine::Handle handle);
-  std::function<bool()> condition;
+  std::function<bool()>* condition = nullptr;
 };
 
 /// Waits until after the next physics step.

@@ -34,7 +34,9 @@ void WaitUntil::await_suspend(Routine::Handle handle) {
   RoutineWait& wait = handle.promise().wait;
   wait.kind = RoutineWait::Kind::Until;
   wait.sinceFrame = handle.promise().scheduler->Frame();
-  wait.condition = std::move(condition);
+  wait.condition = std::move(*condition);
+  delete condition;
+  condition = nullptr;
 }
 
 void WaitPhysicsStep::await_suspend(Routine::Handle handle) const {

@@ -179,3 +179,24 @@ TEST(SceneFileTest, BrokenJsonAndDeepNestingAreRefused) {
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+TEST(SceneUnloadTest, UnloadingTheActiveSceneFallsBackToTheFirstLoaded) {
+  TestHost host;
+  host.WriteScenes({{"Splash", R"({"objects": []})"}, {"Level 0", R"({"objects": [{"name": "A"}]})"}});
+  host.Start();
+  auto& scenes = host.engine().Scenes();
+  auto load = scenes.LoadSceneAsync("Level 0", LoadMode::Additive);
+  host.StepUntil([&] { return load->IsDone(); });
+  ASSERT_TRUE(scenes.SetActiveScene(scenes.FindLoaded("Level 0")));
+  auto unload = scenes.UnloadSceneAsync("Level 0");
+  auto again = scenes.LoadSceneAsync("Level 0", LoadMode::Additive);
+  host.StepUntil([&] { return again->IsDone(); });
+  EXPECT_TRUE(unload->Succeeded());
+  EXPECT_EQ("Splash", scenes.ActiveScene()->Name());
+}
+
+}  // namespace
+}  // namespace dw::test
