@@ -301,6 +301,11 @@ TEST_F(BackpackContactTest, OnlyIdleItemsArePickedUp) {
     EXPECT_EQ(stock.Owner().Parent(), nullptr);
     MoveTo(stock.Owner(), kFar);
   }
+  // Only objects tagged as stock items count
+  Stock& untagged = world.LooseItem(StockType::Wood, kFar);
+  untagged.Owner().SetTag("Untagged");
+  MoveTo(untagged.Owner(), world.player().transform.Position());
+  EXPECT_TRUE(world.backpack().stockList.empty());
 }
 
 TEST_F(BackpackContactTest, AFullBackpackLeavesTheItemOnThePileUntilThereIsRoom) {
