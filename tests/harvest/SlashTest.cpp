@@ -155,9 +155,11 @@ TEST(SlashTest, LoopThatJumpsPastEightyPercentEndsAtTheWholeNumberBound) {
   PlayerWorld world(options);
   world.Start();
   ASSERT_TRUE(Swinging(world));
-  ASSERT_TRUE(world.StepUntil([&] { return !Swinging(world); }, 20));
-  const float ended = world.playerAnimator().GetCurrentStateNormalizedTime(0);
-  (void)ended;
+  int firstFrames = 0;
+  while (Swinging(world) && firstFrames < 40) {
+    world.Step(1);
+    ++firstFrames;
+  }
   EXPECT_EQ(world.slasher().refreshBugFix, 2);
   EXPECT_EQ(world.CountLines("Garip yer triggerland\xC4\xB1" "1"), 1);
 
@@ -169,6 +171,8 @@ TEST(SlashTest, LoopThatJumpsPastEightyPercentEndsAtTheWholeNumberBound) {
     ++frames;
   }
   EXPECT_EQ(frames, 8);
+  // The first swing ended three readings earlier, at 1.04 instead of 1.82
+  EXPECT_EQ(firstFrames, frames - 3);
   EXPECT_EQ(world.slasher().refreshBugFix, 2);
   EXPECT_EQ(world.CountLines("Garip yer triggerland\xC4\xB1" "2"), 1);
 }
