@@ -180,6 +180,19 @@ struct FieldCodec<std::vector<E>> {
     // Read in place: references resolve later into these very elements
     out.clear();
     out.resize(v.size());
+    const void* savedList = c.list;
+    const int savedRead = c.listRead;
+    c.list = &out;
+    c.listRead = c.listReads ? ++(*c.listReads)[&out] : 0;
+    struct Restore {
+      LoadContext& context;
+      const void* list;
+      int read;
+      ~Restore() {
+        context.list = list;
+        context.listRead = read;
+      }
+    } restore{c, savedList, savedRead};
     for (size_t i = 0; i < v.size(); ++i) {
       FieldScope scope(c, "[" + std::to_string(i) + "]");
       if constexpr (std::is_same_v<E, bool>) {
@@ -205,6 +218,8 @@ struct FieldCodec<Ref<T>> {
     LoadContext where = c;
     where.deferred = nullptr;
     c.deferred->push_back([&out, path = v.get<std::string>(), where] {
+      // An element of a list that was read again since no longer exists
+      if (where.list != nullptr && where.listReads != nullptr && (*where.listReads)[where.list] != where.listRead) return;
       SceneObject* object = where.findObject(path);
       if (object == nullptr) where.Fail("broken reference: no object at path '" + path + "'");
       if constexpr (std::is_same_v<T, SceneObject>) {

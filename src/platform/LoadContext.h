@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/LoadError.h"
@@ -27,6 +28,12 @@ class LoadContext {
   std::function<SceneObject*(std::string_view)> findObject;
   /// Work that must wait until every object of the file exists (references).
   std::vector<std::function<void()>>* deferred = nullptr;
+  /// How often each list has been read: a list read again (a template override) drops the
+  /// references queued into its old elements.
+  std::unordered_map<const void*, int>* listReads = nullptr;
+  /// The list whose element is being read, and which read of it this is.
+  const void* list = nullptr;
+  int listRead = 0;
 
   /// Refuses the file with a reason; the error names file, object and field.
   [[noreturn]] void Fail(const std::string& reason) const { throw LoadError(file, objectPath, field, reason); }

@@ -35,6 +35,7 @@ LoadContext ObjectBuilder::Context(const SceneObject* object, const std::string&
   context.assets = &engine_.Assets();
   if (resolver) context.findObject = *resolver;
   context.deferred = &deferred_;
+  context.listReads = &listReads_;
   return context;
 }
 
@@ -70,6 +71,7 @@ std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::Finish() {
   // References resolve once every object exists; a broken one refuses the whole file
   for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
   deferred_.clear();
+  listReads_.clear();
   return std::move(objects_);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,7 @@ class ObjectBuilder {
   std::string file_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::function<void()>> deferred_;
+  std::unordered_map<const void*, int> listReads_;
 };
 
 }  // namespace dw

@@ -6,8 +6,8 @@
 #include "platform/AudioClip.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
-#include "platform/CameraRig.h"
 #include "platform/BoxCollider.h"
+#include "platform/CameraRig.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/Engine.h"
 #include "platform/LocalNotifications.h"
@@ -62,8 +62,8 @@ void InstallPlatform(Engine& engine) {
   Material::InstallLoader(engine.Assets());
   Sprite::InstallLoader(engine.Assets());
   AudioClip::InstallLoader(engine.Assets());
-  engine.AddModule(std::make_unique<CameraRig>());
   engine.AddModule(std::make_unique<PhysicsWorld>());
+  engine.AddModule(std::make_unique<CameraRig>());
   engine.AddModule(std::make_unique<AudioDevice>());
   engine.AddModule(std::make_unique<AndroidBridge>());
   engine.AddModule(std::make_unique<LocalNotifications>(engine));

@@ -247,3 +247,39 @@ TEST_F(LifecycleTest, SetParentKeepsWorldOrLocalPlacement) {
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+// Holds a list of references, to override in a template copy
+class Roster : public Component {
+ public:
+  std::vector<Ref<Probe>> members;
+  static void Describe(TypeBuilder<Roster>& type) { type.Field("members", &Roster::members); }
+};
+
+TEST(TemplateOverrideTest, OverridingAListOfReferencesReplacesTheTemplatesList) {
+  TestHost host([](Engine& e) {
+    e.GetRegistry().AddComponent<Probe>("Probe");
+    e.GetRegistry().AddComponent<Roster>("Roster");
+  });
+  host.WriteAsset("templates/Team.json", R"({"name": "Team", "components": [{"type": "Roster",
+      "fields": {"members": ["A", "B"]}}], "children": [
+      {"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}]},
+      {"name": "B", "components": [{"type": "Probe", "fields": {"label": "b"}}]}]})");
+  host.WriteScenes({{"Main", R"({"objects": [
+      {"template": "templates/Team.json", "name": "Short", "overrides": {"": {"Roster": {"members": ["Short/B"]}}}},
+      {"template": "templates/Team.json", "name": "Long",
+       "overrides": {"": {"Roster": {"members": ["Long/A", "Long/B", "Long/A"]}}}}]})"}});
+  host.Start();
+  host.Step(1);
+  auto rosters = host.engine().FindObjectsOfType<Roster>();
+  ASSERT_EQ(2u, rosters.size());
+  ASSERT_EQ(1u, rosters[0]->members.size());
+  EXPECT_EQ("b", rosters[0]->members[0]->label);
+  ASSERT_EQ(3u, rosters[1]->members.size());
+  EXPECT_EQ("a", rosters[1]->members[2]->label);
+}
+
+}  // namespace
+}  // namespace dw::test
