@@ -1,0 +1,86 @@
+// The first island played by scripted pointer input alone: chop a tree, carry the logs, repair the
+// first dock, then walk off the edge of the island.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/HCService.h"
+#include "platform/ScriptedInput.h"
+#include "platform/UiText.h"
+#include "presentation/StockInterface.h"
+#include "presentation/UIService.h"
+#include "production/Demand.h"
+#include "stock/Backpack.h"
+#include "stock/MechanicManager.h"
+#include "support/GameHost.h"
+
+namespace dw::test {
+namespace {
+
+const std::string kScript = std::string(DRIFTWOOD_TEST_DATA) + "/level0-first-dock.jsonl";
+
+Backpack& PlayerBackpack() { return *HCService::instance->mechanicManager->backpack; }
+Vec3 PlayerPosition() { return HCService::instance->mechanicManager->playerObject->transform.Position(); }
+std::string WoodCounter() { return HCService::instance->uiService->stockUIList[0]->text->Text(); }
+
+TEST(FirstDockPlay, ScriptedPointerInputChopsCarriesAndRepairsTheFirstDock) {
+  GameHost game;
+  game.Start();
+  game.engine().AddModule(ScriptedInput::Load(kScript));
+  ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 200));
+
+  // Up the screen walks to the first tree; each swing that touches it yields one log
+  ASSERT_TRUE(game.StepUntil([] { return PlayerBackpack().stockList.size() == 1; }, 400));
+  EXPECT_EQ("1", WoodCounter());
+  ASSERT_TRUE(game.StepUntil([] { return PlayerBackpack().stockList.size() == 3; }, 200));
+  EXPECT_EQ("3", WoodCounter());
+  EXPECT_LT(PlayerPosition().z, -1.0f);
+
+  // After the tree grows back the player carries six logs, then walks right onto the dock's stand
+  ASSERT_TRUE(game.StepUntil([] { return PlayerBackpack().stockList.size() == 6; }, 600));
+  Demand* demand = nullptr;
+  for (Demand* candidate : game.engine().FindObjectsOfType<Demand>()) {
+    if (candidate->Owner().Parent() && candidate->Owner().Parent()->Name() == "Dock 1") demand = candidate;
+  }
+  ASSERT_NE(nullptr, demand);
+  ASSERT_TRUE(game.StepUntil([&] { return demand->filledStock == 1; }, 400));
+  const int64_t firstItem = game.engine().FrameCount();
+  ASSERT_TRUE(game.StepUntil([&] { return demand->filledStock == 2; }, 200));
+  EXPECT_GT(game.engine().FrameCount(), firstItem) << "one item per hand-over interval";
+  ASSERT_TRUE(game.StepUntilLogged("insAd is Fired", 300));
+  EXPECT_EQ(3u, PlayerBackpack().stockList.size());
+  EXPECT_EQ("3", WoodCounter());
+
+  // Off the edge: back on the spawn point with nothing on the back
+  ASSERT_TRUE(game.StepUntil([] { return PlayerBackpack().stockList.empty(); }, 400));
+  EXPECT_NEAR(0.0f, PlayerPosition().x, 0.1f);
+  EXPECT_NEAR(0.0f, PlayerPosition().z, 0.1f);
+  EXPECT_TRUE(game.log().Lines().size() > 0);
+  for (const auto& line : game.log().Lines()) EXPECT_FALSE(line.error) << line.text;
+}
+
+TEST(FirstDockPlay, TheProgramPlaysTheSameScriptFromTheCommandLine) {
+  TempDir data;
+  const std::string out = (data.Path() / "out.txt").string();
+  const std::string err = (data.Path() / "err.txt").string();
+  const std::string command = std::string(DRIFTWOOD_BINARY) + " --headless --frames 1300 --input '" + kScript +
+                              "' --data-dir '" + (data.Path() / "save").string() + "' > '" + out + "' 2> '" +
+                              err + "'";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  std::ifstream outFile(out);
+  std::stringstream text;
+  text << outFile.rdbuf();
+  const std::string log = text.str();
+  const size_t splashOff = log.find("SplashOff is Fired");
+  ASSERT_NE(std::string::npos, splashOff);
+  EXPECT_NE(std::string::npos, log.find("insAd is Fired", splashOff));
+  std::ifstream errFile(err);
+  std::stringstream errors;
+  errors << errFile.rdbuf();
+  EXPECT_EQ("", errors.str());
+}
+
+}  // namespace
+}  // namespace dw::test
