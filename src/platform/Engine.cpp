@@ -229,20 +229,16 @@ SceneObject& Engine::CreateObject(std::string name) {
 }
 
 SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent) {
-  std::vector<std::unique_ptr<SceneObject>> objects = ObjectBuilder(*this, objectTemplate.Path()).BuildTemplate(objectTemplate);
-  SceneObject& root = *objects.front();
-  Scene* scene = parent && parent->scene_ ? parent->scene_
-                                          : (scenes_.ActiveScene() ? scenes_.ActiveScene().get() : keptScene_.get());
-  if (parent) {
-    root.parent_ = parent;
-    parent->children_.push_back(&root);
-  }
-  Adopt(*scene, std::move(objects));
-  return root;
+  return InstantiatePlaced(objectTemplate, parent, nullptr, nullptr);
 }
 
 SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, const Vec3& position, const Quat& rotation,
                                  SceneObject* parent) {
+  return InstantiatePlaced(objectTemplate, parent, &position, &rotation);
+}
+
+SceneObject& Engine::InstantiatePlaced(const ObjectTemplate& objectTemplate, SceneObject* parent, const Vec3* position,
+                                       const Quat* rotation) {
   std::vector<std::unique_ptr<SceneObject>> objects = ObjectBuilder(*this, objectTemplate.Path()).BuildTemplate(objectTemplate);
   SceneObject& root = *objects.front();
   Scene* scene = parent && parent->scene_ ? parent->scene_
@@ -252,7 +248,7 @@ SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, const Vec
     parent->children_.push_back(&root);
   }
   // Placed before its created calls run, so they see where it stands
-  root.transform.SetPositionAndRotation(position, rotation);
+  if (position && rotation) root.transform.SetPositionAndRotation(*position, *rotation);
   Adopt(*scene, std::move(objects));
   return root;
 }

@@ -172,6 +172,8 @@ class Engine {
   friend class SceneManager;
 
   // Life of components, driven by activation, scene membership and destruction
+  SceneObject& InstantiatePlaced(const ObjectTemplate& objectTemplate, SceneObject* parent, const Vec3* position,
+                                 const Quat* rotation);
   void Adopt(Scene& scene, std::vector<std::unique_ptr<SceneObject>> objects);
   void ActivationChanged(SceneObject& root);
   void Wake(Component& component);
