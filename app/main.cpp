@@ -1,5 +1,7 @@
 // Driftwood: command line, host set-up and the frame loop.
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -50,16 +52,15 @@ int main(int argc, char** argv) {
     std::printf("driftwood %s\n", DRIFTWOOD_VERSION);
     return 0;
   }
-  if (!line->headless) {
-    dw::Log::Error("This build has no window yet: run it with --headless");
-    return 2;
-  }
+  // Until the window lands, a play without --headless runs the headless game at its own pace
+  const bool paced = !line->headless;
+  if (paced) dw::Log::Info("This build has no window yet: playing headless in real time (Ctrl-C quits and saves)");
 
   dw::EngineOptions options;
   options.assetsDir = line->assetsDir.empty() ? DefaultAssetsDir() : line->assetsDir;
   options.dataDir = line->dataDir;
   options.firstScene = line->firstScene;
-  options.headless = line->headless;
+  options.headless = true;
   options.seed = line->seed;
   options.memoryMb = line->memoryMb;
   options.editor = line->editor;
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;
     engine.RunFrame();
+    if (paced) std::this_thread::sleep_for(std::chrono::microseconds(1000000 / engine.GetDevice().TargetFrameRate()));
   }
   // A normal quit: every component gets its disabled call, so progress is saved
   engine.Shutdown();
