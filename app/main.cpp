@@ -67,7 +67,12 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) return 2;
 
   dw::Engine engine(options);
-  dw::InstallPlatform(engine);
+  try {
+    dw::InstallPlatform(engine);
+  } catch (const dw::LoadError& refused) {
+    dw::Log::Error(std::string("Refused settings: ") + refused.what());
+    return 2;
+  }
   RegisterGame(engine);
   if (!line->inputFile.empty()) {
     try {

@@ -10,6 +10,7 @@
 #include "platform/CameraRig.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/Engine.h"
+#include "platform/LocalAdNetwork.h"
 #include "platform/LocalNotifications.h"
 #include "platform/Material.h"
 #include "platform/Mesh.h"
@@ -68,6 +69,7 @@ void InstallPlatform(Engine& engine) {
   engine.AddModule(std::make_unique<AndroidBridge>());
   engine.AddModule(std::make_unique<LocalNotifications>(engine));
   engine.AddModule(std::make_unique<PublisherKit>(engine));
+  engine.AddModule(std::make_unique<LocalAdNetwork>(engine));
 }
 
 }  // namespace dw
