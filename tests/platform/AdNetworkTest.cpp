@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -345,6 +349,24 @@ TEST(AdSettingsTest, AnEngineWithABadSettingsFileRefusesToInstall) {
   options.dataDir = data.Path();
   Engine engine(options);
   EXPECT_THROW(InstallPlatform(engine), LoadError);
+}
+
+TEST(AdSettingsTest, TheProgramWithABadSettingsFileEndsWithCode2AndOneErrorLine) {
+  TempDir dir;
+  const auto settings = dir.Write("data/settings.json", R"({"ads": {"banner": "XYZ"}})");
+  const auto errorFile = dir.Path() / "stderr.txt";
+  const std::string command = std::string("'") + DRIFTWOOD_BINARY + "' --headless --frames 5 --data-dir '" +
+                              settings.parent_path().string() + "' >/dev/null 2>'" + errorFile.string() + "'";
+  const int status = std::system(command.c_str());
+  std::ifstream in(errorFile);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string errors = text.str();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(errors.find("settings.json"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("'banner'"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 }  // namespace
