@@ -8,6 +8,7 @@
 #include "stock/PlayerConfiguration.h"
 #include "stock/Stock.h"
 #include "stock/StockConfigurations.h"
+#include "stock/StockHolder.h"
 #include "stock/Stockpile.h"
 
 void RegisterStockTypes(dw::Engine& engine) {
@@ -17,6 +18,7 @@ void RegisterStockTypes(dw::Engine& engine) {
   registry.AddComponent<Backpack>("Backpack");
   registry.AddComponent<BackpackAnimator>("BackpackAnimator");
   registry.AddComponent<Stockpile>("Stockpile");
+  registry.AddComponent<StockHolder>("StockHolder");
   registry.AddAsset<StockConfigurations>("StockConfigurations");
   registry.AddAsset<PlayerConfiguration>("PlayerConfiguration");
 }
