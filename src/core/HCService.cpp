@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "presentation/SoundService.h"
 #include "presentation/UIService.h"
+#include "production/ConverterConfiguration.h"
 #include "stock/MechanicManager.h"
 #include "stock/PlayerConfiguration.h"
 #include "stock/StockConfigurations.h"
@@ -27,6 +28,7 @@ void HCService::Describe(dw::TypeBuilder<HCService>& type) {
       .Field("mechanicManager", &HCService::mechanicManager)
       .Field("seedConfiguration", &HCService::seedConfiguration)
       .Field("stockConfigurations", &HCService::stockConfigurations)
+      .Field("converterConfiguration", &HCService::converterConfiguration)
       .Field("playerConfiguration", &HCService::playerConfiguration);
 }
 
