@@ -32,7 +32,7 @@ class StockHolder : public dw::Component {
   /// The item being laid.
   dw::Ref<Stock> temp;
 
-  /// Fields a scene may set: "startPos", "increaseZ", "increaseY", "stockType", "filledStock"; "CheckStockList" by name.
+  /// Fields a scene may set (spacing, marker, kind, count); "CheckStockList" may be called by name.
   static void Describe(dw::TypeBuilder<StockHolder>& type);
 
   /// Sets the kind shown and starts a new, empty item list.
