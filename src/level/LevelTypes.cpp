@@ -3,6 +3,7 @@
 #include "level/Dock.h"
 #include "level/LevelManager.h"
 #include "level/OptionalLock.h"
+#include "level/ScienceLock.h"
 #include "platform/Engine.h"
 
 void RegisterLevelTypes(dw::Engine& engine) {
@@ -10,4 +11,5 @@ void RegisterLevelTypes(dw::Engine& engine) {
   registry.AddComponent<LevelManager>("LevelManager");
   registry.AddComponent<Dock>("Dock");
   registry.AddComponent<OptionalLock>("OptionalLock");
+  registry.AddComponent<ScienceLock>("ScienceLock");
 }
