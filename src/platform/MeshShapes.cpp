@@ -1,0 +1,66 @@
+#include "platform/MeshGenerators.h"
+
+#include <algorithm>
+
+
+namespace dw {
+
+void GenerateBox(MeshParameters& p, MeshBuilder& b) {
+  const Vec3 size = p.Size("size", Vec3(1.0f));
+  b.Box(Vec3(0.0f), size);
+}
+
+void GenerateCylinder(MeshParameters& p, MeshBuilder& b) {
+  const float radius = p.Positive("radius", 0.5f);
+  const float height = p.Positive("height", 1.0f);
+  const int segments = p.Count("segments", 8, 3, 64);
+  b.Frustum(Vec3(0.0f), radius, radius, height, segments);
+}
+
+void GenerateCone(MeshParameters& p, MeshBuilder& b) {
+  const float radius = p.Positive("radius", 0.5f);
+  const float height = p.Positive("height", 1.0f);
+  const int segments = p.Count("segments", 7, 3, 64);
+  const float topRadius = p.Between("topRadius", 0.0f, 0.0f, radius);
+  b.Frustum(Vec3(0.0f), radius, topRadius, height, segments);
+}
+
+void GenerateCapsule(MeshParameters& p, MeshBuilder& b) {
+  const float radius = p.Positive("radius", 0.5f);
+  const float height = p.Positive("height", 2.0f);
+  const int segments = p.Count("segments", 10, 4, 64);
+  b.Capsule(Vec3(0.0f), radius, std::max(height, 2.0f * radius), segments);
+}
+
+void GenerateSphere(MeshParameters& p, MeshBuilder& b) {
+  const float radius = p.Positive("radius", 0.5f);
+  const int rings = p.Count("rings", 5, 2, 32);
+  const int segments = p.Count("segments", 8, 3, 64);
+  b.Sphere(Vec3(0.0f), radius, rings, segments);
+}
+
+void GeneratePlane(MeshParameters& p, MeshBuilder& b) {
+  const float width = p.Positive("width", 1.0f);
+  const float depth = p.Positive("depth", 1.0f);
+  const float hx = width * 0.5f;
+  const float hz = depth * 0.5f;
+  b.Quad(Vec3(-hx, 0.0f, hz), Vec3(hx, 0.0f, hz), Vec3(hx, 0.0f, -hz), Vec3(-hx, 0.0f, -hz));
+}
+
+void GenerateDisc(MeshParameters& p, MeshBuilder& b) {
+  const float radius = p.Positive("radius", 0.5f);
+  const float thickness = p.Between("thickness", 0.0f, 0.0f, 100.0f);
+  const int segments = p.Count("segments", 16, 3, 128);
+  b.Ring(Vec3(0.0f, thickness, 0.0f), 0.0f, radius, thickness, segments);
+  if (thickness > 0.0f) b.Frustum(Vec3(0.0f), radius, 0.0f, 0.0f, segments, true);
+}
+
+void GenerateRing(MeshParameters& p, MeshBuilder& b) {
+  const float radius = p.Positive("radius", 1.0f);
+  const float width = p.Between("width", 0.15f, 0.001f, radius);
+  const float thickness = p.Between("thickness", 0.04f, 0.0f, 100.0f);
+  const int segments = p.Count("segments", 24, 3, 128);
+  b.Ring(Vec3(0.0f, thickness, 0.0f), radius - width, radius, thickness, segments);
+}
+
+}  // namespace dw
