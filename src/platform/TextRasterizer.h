@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace dw {
 /// Without the font file it logs one error line and renders nothing (empty pictures).
 class TextRasterizer {
  public:
-  TextRasterizer();
+  /// Uses `fontFile`, or DejaVu Sans Bold (then Book) from fonts-dejavu-core when none is given.
+  explicit TextRasterizer(std::filesystem::path fontFile = {});
   ~TextRasterizer();
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
