@@ -66,6 +66,8 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& other) { (void)other; }
   /// A collider started touching a solid collider of this object (or of this body).
   virtual void OnCollisionEnter(Collider& other) { (void)other; }
+  /// A collider stopped touching a solid collider of this object (or of this body).
+  virtual void OnCollisionExit(Collider& other) { (void)other; }
   /// The application went to the background (true) or came back (false).
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   /// Each time it stops being enabled and active.

@@ -28,6 +28,8 @@ const char* PhysicsWorld::CallName(EventKind kind) {
   switch (kind) {
     case EventKind::TriggerExit:
       return "OnTriggerExit";
+    case EventKind::CollisionExit:
+      return "OnCollisionExit";
     case EventKind::TriggerEnter:
       return "OnTriggerEnter";
     case EventKind::CollisionEnter:
@@ -129,7 +131,8 @@ void PhysicsWorld::UpdateContacts() {
     }
   }
   for (const auto& [key, pair] : touching_) {
-    if (pair.trigger && next.count(key) == 0) events.push_back(Event{EventKind::TriggerExit, key, pair});
+    if (next.count(key) != 0) continue;
+    events.push_back(Event{pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, key, pair});
   }
   touching_ = std::move(next);
   // Deterministic order: by pair, an exit before an enter of the same pair
@@ -164,6 +167,9 @@ void PhysicsWorld::Notify(Collider& self, Collider& other, EventKind kind) {
       switch (kind) {
         case EventKind::TriggerExit:
           component->OnTriggerExit(other);
+          break;
+        case EventKind::CollisionExit:
+          component->OnCollisionExit(other);
           break;
         case EventKind::TriggerEnter:
           component->OnTriggerEnter(other);

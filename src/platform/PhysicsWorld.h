@@ -63,7 +63,7 @@ class PhysicsWorld : public EngineModule {
     Ref<Collider> b;
     bool trigger = false;
   };
-  enum class EventKind { TriggerExit, TriggerEnter, CollisionEnter };
+  enum class EventKind { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter };
   static const char* CallName(EventKind kind);
   struct Event {
     EventKind kind = EventKind::TriggerEnter;

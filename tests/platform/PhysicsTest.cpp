@@ -29,6 +29,7 @@ class ContactProbe : public Component {
   void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other); }
   void OnTriggerExit(Collider& other) override { Note("TriggerExit", other); }
   void OnCollisionEnter(Collider& other) override { Note("CollisionEnter", other); }
+  void OnCollisionExit(Collider& other) override { Note("CollisionExit", other); }
 
  private:
   void Note(const char* kind, Collider& other) {
@@ -332,6 +333,65 @@ TEST_F(PhysicsTest, LeavingTheWorldGivesNoExitAndComingBackEntersAgain) {
     local.Step(5);
     EXPECT_EQ(Events({"TriggerEnter Body", "TriggerEnter Body"}), zone.events);
     EXPECT_EQ(Events({"TriggerEnter Zone", "TriggerEnter Zone"}), bodyProbe.events);
+  }
+}
+
+TEST_F(PhysicsTest, LiftedBodyLeavesTheFloorOnceOnBothSidesAndLandsAgain) {
+  // The crate's collider sits on a child, so the child and the body's own object both hear the floor
+  Load(std::string(kFloor) + R"(,
+      {"name": "Crate", "position": [0, 1, 0], "components": [
+         {"type": "RigidBody", "fields": {"freezeRotationX": true, "freezeRotationZ": true}}, {"type": "ContactProbe"}],
+       "children": [{"name": "Shell", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "ContactProbe"}]}]})");
+  StepPhysics(100);
+  ASSERT_EQ(Events({"CollisionEnter Shell"}), EventsOf("Floor"));
+  // Resting on the floor for a while is one touch, not a flicker of exits and enters
+  StepPhysics(100);
+  ASSERT_EQ(Events({"CollisionEnter Shell"}), EventsOf("Floor"));
+
+  Object("Crate").GetComponent<RigidBody>()->SetVelocity(Vec3(0.0f, 4.0f, 0.0f));
+  StepPhysics(150);
+  EXPECT_EQ(Events({"CollisionEnter Shell", "CollisionExit Shell", "CollisionEnter Shell"}), EventsOf("Floor"));
+  EXPECT_EQ(Events({"CollisionEnter Floor", "CollisionExit Floor", "CollisionEnter Floor"}), EventsOf("Crate/Shell"));
+  EXPECT_EQ(Events({"CollisionEnter Floor", "CollisionExit Floor", "CollisionEnter Floor"}), EventsOf("Crate"));
+}
+
+TEST_F(PhysicsTest, SlidingPastABlockTouchesItOnceAndLetsGo) {
+  // A kinematic sled moved along a static block: it meets the block, slides along it and leaves past its end
+  Load(R"({"name": "Block", "components": [{"type": "BoxCollider", "fields": {"size": [2, 1, 1]}}, {"type": "ContactProbe"}]},
+          {"name": "Sled", "position": [-3, 1, 0], "components": [
+             {"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"isKinematic": true}}, {"type": "ContactProbe"}]})");
+  RigidBody& sled = *Object("Sled").GetComponent<RigidBody>();
+  for (int i = 0; i < 60; ++i) {
+    sled.MovePosition(Vec3(-3.0f + 0.1f * static_cast<float>(i + 1), 1.0f, 0.0f));
+    StepPhysics(1);
+  }
+  EXPECT_EQ(Events({"CollisionEnter Block", "CollisionExit Block"}), EventsOf("Sled"));
+  EXPECT_EQ(Events({"CollisionEnter Sled", "CollisionExit Sled"}), EventsOf("Block"));
+}
+
+TEST_F(PhysicsTest, SolidContactLeavingTheWorldGivesNoCollisionExit) {
+  enum class Leave { DisableCollider, DeactivateObject, DestroyObject };
+  for (Leave leave : {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject}) {
+    SCOPED_TRACE(static_cast<int>(leave));
+    TestHost local{[](Engine& e) { e.GetRegistry().AddComponent<ContactProbe>("ContactProbe"); }};
+    local.WriteScenes({{"Main", R"({"objects": [
+        {"name": "Block", "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 2]}}, {"type": "ContactProbe"}]},
+        {"name": "Body", "position": [0, 1.4, 0], "components": [{"type": "BoxCollider"},
+           {"type": "RigidBody", "fields": {"isKinematic": true}}, {"type": "ContactProbe"}]}]})"}});
+    local.Start();
+    local.Step(5);
+    auto roots = local.engine().Scenes().ActiveScene()->RootObjects();
+    ContactProbe& block = *roots[0]->GetComponent<ContactProbe>();
+    SceneObject& body = *roots[1];
+    ASSERT_EQ(Events({"CollisionEnter Body"}), block.events);
+
+    if (leave == Leave::DisableCollider) body.GetComponent<BoxCollider>()->SetEnabled(false);
+    if (leave == Leave::DeactivateObject) body.SetActive(false);
+    if (leave == Leave::DestroyObject) local.engine().Destroy(body);
+    local.Step(5);
+    EXPECT_EQ(Events({"CollisionEnter Body"}), block.events);
+    if (leave == Leave::DestroyObject) continue;
+    EXPECT_EQ(Events({"CollisionEnter Block"}), body.GetComponent<ContactProbe>()->events);
   }
 }
 
