@@ -20,6 +20,11 @@ void MeshBuilder::Place(const Vec3& offset, const Vec3& eulerDegrees, const Vec3
   mirrored_ = scale.x * scale.y * scale.z < 0.0f;
 }
 
+void MeshBuilder::Place(const Mat4& placement) {
+  placement_ = placement;
+  mirrored_ = glm::determinant(Mat4(placement)) < 0.0f;
+}
+
 void MeshBuilder::ResetPlacement() {
   placement_ = Mat4(1.0f);
   mirrored_ = false;
@@ -34,8 +39,8 @@ void MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
   const Vec3 pc = Transform(mirrored_ ? b : c);
   const Vec3 cross = glm::cross(pb - pa, pc - pa);
   const float length = glm::length(cross);
-  // Collapsed corners (a cone tip, a pole) would give no usable normal
-  if (!(length > 1e-10f)) return;
+  // Collapsed corners (a cone tip, a pole) give slivers whose normal is rounding noise
+  if (!(length > 1e-5f * glm::length(pb - pa) * glm::length(pc - pa)) || !(length > 1e-12f)) return;
   const Vec3 normal = cross / length;
   const auto first = static_cast<uint32_t>(data_.vertices.size());
   for (const Vec3& p : {pa, pb, pc}) data_.vertices.push_back(MeshVertex{p, normal, slot_});
@@ -88,7 +93,7 @@ void MeshBuilder::Dome(const Vec3& centre, float radius, float latitudeDegrees, 
   auto point = [&](int ring, int segment) {
     const float polar = maxPolar * static_cast<float>(ring) / static_cast<float>(rings);
     const float angle = 2.0f * math::kPi * static_cast<float>(segment) / static_cast<float>(segments);
-    const float r = radius * std::sin(polar);
+    const float r = ring == 0 || polar >= math::kPi ? 0.0f : radius * std::sin(polar);
     return Vec3(centre.x + r * std::cos(angle), centre.y + radius * heightScale * std::cos(polar),
                 centre.z - r * std::sin(angle));
   };
@@ -125,6 +130,21 @@ void MeshBuilder::Capsule(const Vec3& bottomCentre, float radius, float height, 
   }
 }
 
+void MeshBuilder::Disc(const Vec3& centre, float radius, int segments, bool up) {
+  segments = std::max(segments, 3);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+    const float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+    const Vec3 p0 = OnCircle(centre, radius, a0, centre.y);
+    const Vec3 p1 = OnCircle(centre, radius, a1, centre.y);
+    if (up) {
+      Triangle(centre, p0, p1);
+    } else {
+      Triangle(centre, p1, p0);
+    }
+  }
+}
+
 void MeshBuilder::Ring(const Vec3& centre, float innerRadius, float outerRadius, float thickness, int segments) {
   segments = std::max(segments, 3);
   const float y = centre.y;
@@ -142,6 +162,8 @@ void MeshBuilder::Ring(const Vec3& centre, float innerRadius, float outerRadius,
       if (innerRadius > 0.0f) {
         Quad(OnCircle(centre, innerRadius, a1, lowY), OnCircle(centre, innerRadius, a0, lowY), i0, i1);
       }
+      Quad(OnCircle(centre, innerRadius, a1, lowY), OnCircle(centre, outerRadius, a1, lowY),
+           OnCircle(centre, outerRadius, a0, lowY), OnCircle(centre, innerRadius, a0, lowY));
     }
   }
 }

@@ -12,6 +12,8 @@ class MeshBuilder {
  public:
   /// Sets the placement that the next shapes are put through (default: none).
   void Place(const Vec3& offset, const Vec3& eulerDegrees = Vec3(0.0f), const Vec3& scale = Vec3(1.0f));
+  /// Sets the placement as a matrix, for turns that one set of Euler angles cannot say.
+  void Place(const Mat4& placement);
   /// Back to no placement.
   void ResetPlacement();
   /// Material slot of the next triangles.
@@ -36,7 +38,9 @@ class MeshBuilder {
   void Dome(const Vec3& centre, float radius, float latitudeDegrees, int rings, int segments, float heightScale = 1.0f);
   /// A capsule standing on y: total `height` from `bottomCentre`, hemispherical ends of `radius`.
   void Capsule(const Vec3& bottomCentre, float radius, float height, int segments);
-  /// A flat ring (annulus) facing up at height `y`, with side walls down to `y - thickness` when thickness > 0.
+  /// A flat round face at `centre`, facing up (+y) or down.
+  void Disc(const Vec3& centre, float radius, int segments, bool up);
+  /// A flat ring (annulus) facing up at height `y`; when thickness > 0 a closed one, with walls and an underside at `y - thickness`.
   void Ring(const Vec3& centre, float innerRadius, float outerRadius, float thickness, int segments);
   /// A closed prism of the 2D outline (x, y, counter-clockwise, convex) extruded along z from -depth/2 to depth/2.
   void Extrude(const Vec2* outline, int count, float depth);

@@ -55,6 +55,14 @@ Vec3 MeshParameters::Size(std::string_view name, Vec3 fallback) {
   return size;
 }
 
+Vec3 MeshParameters::Offset(std::string_view name) {
+  read_.emplace(name);
+  if (!mesh_.HasParameter(name)) return Vec3(0.0f);
+  const auto& value = mesh_.Parameters()[std::string(name)];
+  if (!value.is_array() || value.size() != 3) Fail(name, "expected [x, y, z]");
+  return Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
 bool MeshParameters::Flag(std::string_view name, bool fallback) {
   read_.emplace(name);
   if (!mesh_.HasParameter(name)) return fallback;

@@ -26,6 +26,8 @@ class MeshParameters {
   int Count(std::string_view name, int fallback, int low, int high);
   /// An [x, y, z] with every part above 0, or `fallback` when absent.
   Vec3 Size(std::string_view name, Vec3 fallback);
+  /// Any [x, y, z], or zero when absent.
+  Vec3 Offset(std::string_view name);
   /// true/false, or `fallback` when absent.
   bool Flag(std::string_view name, bool fallback);
   /// A whole-number seed, or `fallback` when absent.

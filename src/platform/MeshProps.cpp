@@ -27,8 +27,9 @@ void AddLumpyBall(MeshBuilder& b, const Vec3& centre, const Vec3& radii, float r
       const bool pole = ring == 0 || ring == rings;
       const float twist = pole ? 0.0f : (MeshNoise(seed, ring, s + 1000) - 0.5f) * 0.6f;
       const float angle = 2.0f * math::kPi * (static_cast<float>(s) + twist) / static_cast<float>(segments);
-      const float bump = 1.0f + roughness * (MeshNoise(seed, pole ? ring : ring, pole ? 0 : s) - 0.5f) * 2.0f;
-      const Vec3 unit(std::sin(polar) * std::cos(angle), std::cos(polar), -std::sin(polar) * std::sin(angle));
+      const float bump = 1.0f + roughness * (MeshNoise(seed, ring, pole ? 0 : s) - 0.5f) * 2.0f;
+      const float around = pole ? 0.0f : std::sin(polar);
+      const Vec3 unit(around * std::cos(angle), pole ? (ring == 0 ? 1.0f : -1.0f) : std::cos(polar), -around * std::sin(angle));
       points[static_cast<size_t>(ring * segments + s)] = centre + unit * radii * bump;
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/MeshGenerators.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 namespace dw {
@@ -39,6 +40,20 @@ void GenerateSphere(MeshParameters& p, MeshBuilder& b) {
   b.Sphere(Vec3(0.0f), radius, rings, segments);
 }
 
+void GenerateDome(MeshParameters& p, MeshBuilder& b) {
+  const float radius = p.Positive("radius", 0.5f);
+  const float latitude = p.Between("latitude", 90.0f, 10.0f, 180.0f);
+  const int rings = p.Count("rings", 3, 1, 32);
+  const int segments = p.Count("segments", 8, 3, 64);
+  const float heightScale = p.Positive("heightScale", 1.0f);
+  // A sphere cut flat below the top pole, centred on the origin, closed across the cut
+  b.Dome(Vec3(0.0f), radius, latitude, rings, segments, heightScale);
+  const float cut = latitude * math::kDegToRad;
+  if (latitude < 180.0f) {
+    b.Disc(Vec3(0.0f, radius * heightScale * std::cos(cut), 0.0f), radius * std::sin(cut), segments, false);
+  }
+}
+
 void GeneratePlane(MeshParameters& p, MeshBuilder& b) {
   const float width = p.Positive("width", 1.0f);
   const float depth = p.Positive("depth", 1.0f);
@@ -49,10 +64,10 @@ void GeneratePlane(MeshParameters& p, MeshBuilder& b) {
 
 void GenerateDisc(MeshParameters& p, MeshBuilder& b) {
   const float radius = p.Positive("radius", 0.5f);
-  const float thickness = p.Between("thickness", 0.0f, 0.0f, 100.0f);
+  const float thickness = p.Between("thickness", 0.02f, 0.0f, 100.0f);
   const int segments = p.Count("segments", 16, 3, 128);
+  // With no thickness only the upper face is made
   b.Ring(Vec3(0.0f, thickness, 0.0f), 0.0f, radius, thickness, segments);
-  if (thickness > 0.0f) b.Frustum(Vec3(0.0f), radius, 0.0f, 0.0f, segments, true);
 }
 
 void GenerateRing(MeshParameters& p, MeshBuilder& b) {
