@@ -118,20 +118,20 @@ void GeneratePad(MeshParameters& p, MeshBuilder& b) {
   const float size = p.Positive("size", 2.0f);
   const float border = p.Between("border", 0.12f, 0.0f, size * 0.5f);
   const bool round = p.Flag("round", false);
-  // A flat mark on the ground: fill (slot 0) inside a raised border (slot 1)
+  // A flat mark lifted 1 cm off the ground (no flicker against it): fill (slot 0) inside a raised border (slot 1)
   const float h = size * 0.5f;
   if (round) {
-    b.Ring(Vec3(0.0f, 0.02f, 0.0f), 0.0f, h - border, 0.02f, 24);
+    b.Ring(Vec3(0.0f, 0.03f, 0.0f), 0.0f, h - border, 0.02f, 24);
     b.Slot(1);
-    if (border > 0.0f) b.Ring(Vec3(0.0f, 0.04f, 0.0f), h - border, h, 0.04f, 24);
+    if (border > 0.0f) b.Ring(Vec3(0.0f, 0.05f, 0.0f), h - border, h, 0.04f, 24);
   } else {
-    b.Box(Vec3(0.0f, 0.01f, 0.0f), Vec3(size - 2.0f * border, 0.02f, size - 2.0f * border));
+    b.Box(Vec3(0.0f, 0.02f, 0.0f), Vec3(size - 2.0f * border, 0.02f, size - 2.0f * border));
     b.Slot(1);
     if (border > 0.0f) {
-      b.Box(Vec3(0.0f, 0.02f, h - border * 0.5f), Vec3(size, 0.04f, border));
-      b.Box(Vec3(0.0f, 0.02f, -h + border * 0.5f), Vec3(size, 0.04f, border));
-      b.Box(Vec3(h - border * 0.5f, 0.02f, 0.0f), Vec3(border, 0.04f, size - 2.0f * border));
-      b.Box(Vec3(-h + border * 0.5f, 0.02f, 0.0f), Vec3(border, 0.04f, size - 2.0f * border));
+      b.Box(Vec3(0.0f, 0.03f, h - border * 0.5f), Vec3(size, 0.04f, border));
+      b.Box(Vec3(0.0f, 0.03f, -h + border * 0.5f), Vec3(size, 0.04f, border));
+      b.Box(Vec3(h - border * 0.5f, 0.03f, 0.0f), Vec3(border, 0.04f, size - 2.0f * border));
+      b.Box(Vec3(-h + border * 0.5f, 0.03f, 0.0f), Vec3(border, 0.04f, size - 2.0f * border));
     }
   }
   b.Slot(0);

@@ -27,11 +27,11 @@ void GenerateIsland(MeshParameters& p, MeshBuilder& b) {
   const float beach = p.Between("beach", 1.5f, 0.0f, std::min(width, depth) * 0.4f);
   const float shore = p.Between("shore", 2.0f, 0.1f, 50.0f);
   const float below = p.Positive("below", 2.0f);
-  const float grassHeight = p.Between("grassHeight", 0.04f, 0.0f, 1.0f);
+  const float grassHeight = p.Between("grassHeight", 0.0f, 0.0f, 1.0f);
   const float wobble = p.Between("wobble", 0.35f, 0.0f, 3.0f);
   const uint32_t seed = p.Seed("seed", 7u);
   const int segments = p.Count("segments", 48, 8, 256);
-  // The top is flat at y = 0 (grass a hair above, in slot 1) out to width x depth; the sand (slot 0)
+  // The top is flat at y = 0 (grass in slot 1, optionally raised by grassHeight) out to width x depth; the sand (slot 0)
   // rims it and slopes under the water to `shore` metres further out
   const float hx = width * 0.5f;
   const float hz = depth * 0.5f;

@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{R"({"generator": "log", "radius": 0.12, "length": 0.7, "segments": 4})", {-0.35f, -0.12f, -0.12f},
                    {0.35f, 0.12f, 0.12f}},
         BoundsCase{R"({"generator": "island", "width": 16, "depth": 20, "shore": 2, "below": 2, "wobble": 0, "segments": 8})",
-                   {-10.0f, -2.0f, -12.0f}, {10.0f, 0.04f, 12.0f}, 2},
-        BoundsCase{R"({"generator": "pad", "size": 2})", {-1.0f, 0.0f, -1.0f}, {1.0f, 0.04f, 1.0f}, 2},
+                   {-10.0f, -2.0f, -12.0f}, {10.0f, 0.0f, 12.0f}, 2},
+        BoundsCase{R"({"generator": "pad", "size": 2})", {-1.0f, 0.01f, -1.0f}, {1.0f, 0.05f, 1.0f}, 2},
         BoundsCase{R"({"generator": "hut", "width": 2, "depth": 2, "height": 1.5, "roof": 1})", {-1.25f, 0.0f, -1.25f},
                    {1.25f, 2.45f, 1.25f}, 3}));
 
