@@ -5,6 +5,8 @@
 
 #include "platform/AudioClip.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SdlMixerBackend.h"
 #include "platform/SilentAudioBackend.h"
 
 namespace dw {
@@ -30,6 +32,18 @@ void AudioDevice::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (!closed_) backend_->Close();
   backend_ = std::move(backend);
   closed_ = false;
+}
+
+bool AudioDevice::OpenSpeakers() {
+  std::string error;
+  std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
+  if (!mixer) {
+    Log::Error("no sound: the audio device cannot be opened (" + error + "); playing silently");
+    SetBackend(std::make_unique<SilentAudioBackend>());
+    return false;
+  }
+  SetBackend(std::move(mixer));
+  return true;
 }
 
 void AudioDevice::BeginFrame(Engine& engine) { frame_ = engine.FrameCount(); }

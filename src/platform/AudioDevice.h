@@ -41,6 +41,9 @@ class AudioDevice : public EngineModule {
   void ClearPlayed() { played_.clear(); }
   /// Replaces the backend (the old one is closed).
   void SetBackend(std::unique_ptr<AudioBackend> backend);
+  /// Sends sound to the machine's audio device (SDL2_mixer) from now on; when no device opens,
+  /// logs one error line, stays silent and returns false. The record of started clips goes on.
+  bool OpenSpeakers();
   /// The backend in use.
   AudioBackend& Backend() const { return *backend_; }
 

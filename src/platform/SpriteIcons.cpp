@@ -108,19 +108,20 @@ void Backpack(IconCanvas& c, bool full) {
 }
 
 void Axe(IconCanvas& c) {
-  c.Fill([](Vec2 p) { return Capsule(p, Vec2(0.3f, 0.9f), Vec2(0.64f, 0.14f), 0.045f); }, 0.72f);
-  const std::vector<Vec2> head = {{0.54f, 0.12f}, {0.72f, 0.2f}, {0.66f, 0.36f}, {0.48f, 0.3f},
-                                  {0.3f, 0.46f}, {0.16f, 0.26f}, {0.32f, 0.12f}};
-  c.Fill([=](Vec2 p) { return Polygon(p, head); }, 1.0f);
-  // The sharpened edge
-  c.Fill([](Vec2 p) { return Capsule(p, Vec2(0.18f, 0.27f), Vec2(0.31f, 0.44f), 0.03f); }, 0.8f);
+  c.Fill([](Vec2 p) { return Capsule(p, Vec2(0.32f, 0.9f), Vec2(0.64f, 0.12f), 0.045f); }, 0.72f);
+  // A blade fanning out from the handle, its cutting edge an arc
+  const std::vector<Vec2> wedge = {{0.66f, 0.15f}, {0.64f, 0.33f}, {0.16f, 0.54f}, {0.12f, 0.06f}};
+  auto blade = [wedge](Vec2 p) { return shape::Intersect(Polygon(p, wedge), Disc(p, Vec2(0.64f, 0.25f), 0.46f)); };
+  c.Fill(blade, 1.0f);
+  c.Fill([blade](Vec2 p) { return shape::Intersect(blade(p), 0.66f - glm::length(p - Vec2(0.64f, 0.25f)) / 0.62f); }, 0.8f);
+  c.Fill([](Vec2 p) { return Box(p, Vec2(0.63f, 0.24f), Vec2(0.07f, 0.1f), 0.02f, 22.0f); }, 0.6f);
 }
 
 void Pickaxe(IconCanvas& c) {
   c.Fill([](Vec2 p) { return Capsule(p, Vec2(0.26f, 0.9f), Vec2(0.6f, 0.24f), 0.045f); }, 0.72f);
   auto head = [](Vec2 p) {
     const Vec2 q = Turn(p, Vec2(0.58f, 0.26f), 26.0f);
-    return shape::Subtract(Disc(q, Vec2(0.58f, 0.62f), 0.48f), Disc(q, Vec2(0.58f, 0.76f), 0.5f));
+    return shape::Subtract(Disc(q, Vec2(0.56f, 0.6f), 0.4f), Disc(q, Vec2(0.56f, 0.72f), 0.43f));
   };
   c.Fill(head, 1.0f);
   c.Fill([](Vec2 p) { return Box(p, Vec2(0.59f, 0.25f), Vec2(0.06f, 0.05f), 0.015f, -27.0f); }, 0.6f);

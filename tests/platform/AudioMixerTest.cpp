@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/AssetCache.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioDevice.h"
+#include "platform/AudioSource.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/SdlMixerBackend.h"
+#include "platform/SilentAudioBackend.h"
+#include "support/TestHost.h"
+
+namespace dw::test {
+namespace {
+
+/// Sets an environment variable for the life of a test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+/// A short mono WAV file whose format code can be one the mixer does not know.
+std::string WavBytes(uint16_t formatCode) {
+  auto put = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const uint32_t samples = 2205;
+  std::string body = "WAVEfmt ";
+  put(body, 16, 4);
+  put(body, formatCode, 2);
+  put(body, 1, 2);
+  put(body, 22050, 4);
+  put(body, 44100, 4);
+  put(body, 2, 2);
+  put(body, 16, 2);
+  body += "data";
+  put(body, samples * 2, 4);
+  for (uint32_t i = 0; i < samples; ++i) put(body, (i % 50) < 25 ? 8000u : static_cast<uint32_t>(-8000), 2);
+  std::string file = "RIFF";
+  put(file, static_cast<uint32_t>(body.size()), 4);
+  return file + body;
+}
+
+/// Clips read the way the game reads them, so they carry their asset paths.
+class ClipFiles {
+ public:
+  explicit ClipFiles(const std::filesystem::path& root) : assets_(root, registry_) { AudioClip::InstallLoader(assets_); }
+  std::shared_ptr<AudioClip> Load(const std::string& path) { return assets_.Load<AudioClip>(path, LoadContext{}); }
+
+ private:
+  Registry registry_;
+  AssetCache assets_;
+};
+
+std::shared_ptr<AudioClip> ShippedClip(const std::string& name) {
+  static ClipFiles shipped(DRIFTWOOD_SOURCE_ASSETS);
+  return shipped.Load("sounds/" + name);
+}
+
+class AudioMixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  LogCapture log;
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_F(AudioMixerTest, ShippedClipsLoadOnceAndOverlapOnTheMixer) {
+  std::string error;
+  std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  EXPECT_EQ("dummy", mixer->DriverName());
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DRIFTWOOD_SOURCE_ASSETS) / "sounds")) {
+    if (entry.path().extension() != ".wav") continue;
+    ++files;
+    const std::shared_ptr<AudioClip> clip = ShippedClip(entry.path().filename().string());
+    mixer->Play(*clip, 1.0f);
+    mixer->Play(*clip, 0.3f);
+  }
+  ASSERT_GT(files, 0);
+  EXPECT_EQ(files, mixer->ClipsLoaded()) << "a clip played twice is read once";
+  // More one-shots than channels: the oldest give way and nothing fails
+  const std::shared_ptr<AudioClip> build = ShippedClip("build.wav");
+  for (int i = 0; i < SdlMixerBackend::kChannels + 4; ++i) mixer->Play(*build, 2.0f);
+  EXPECT_LE(mixer->ChannelsPlaying(), SdlMixerBackend::kChannels);
+  // The longest clip, just started, is still sounding
+  EXPECT_GT(mixer->ChannelsPlaying(), 0);
+  EXPECT_FALSE(log.HasError()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  mixer->Close();
+  EXPECT_EQ(0, mixer->ChannelsPlaying());
+  mixer->Play(*build, 1.0f);
+  EXPECT_EQ(0, mixer->ClipsLoaded());
+}
+
+TEST_F(AudioMixerTest, ClipTheMixerCannotReadIsReportedOnceAndOthersStillPlay) {
+  TempDir folder;
+  folder.Write("sounds/odd.wav", WavBytes(0x1234));
+  folder.Write("sounds/plain.wav", WavBytes(1));
+  ClipFiles files(folder.Path());
+  const std::shared_ptr<AudioClip> odd = files.Load("sounds/odd.wav");
+  const std::shared_ptr<AudioClip> plain = files.Load("sounds/plain.wav");
+  std::string error;
+  std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  mixer->Play(*odd, 1.0f);
+  mixer->Play(*odd, 1.0f);
+  mixer->Play(*plain, 1.0f);
+  EXPECT_EQ(1, log.Count("'sounds/odd.wav'"));
+  EXPECT_EQ(1u, log.Lines().size());
+  EXPECT_EQ(2, mixer->ClipsLoaded());
+}
+
+TEST_F(AudioMixerTest, DeviceOnSpeakersKeepsRecordingAndFallsBackToSilenceWithoutADevice) {
+  const std::shared_ptr<AudioClip> chop = ShippedClip("chop1.wav");
+  {
+    AudioDevice speakers;
+    ASSERT_TRUE(speakers.OpenSpeakers());
+    EXPECT_NE(nullptr, dynamic_cast<SdlMixerBackend*>(&speakers.Backend()));
+    speakers.Play(*chop, 0.5f);
+    ASSERT_EQ(1u, speakers.Played().size());
+    EXPECT_EQ("sounds/chop1.wav", speakers.Played()[0].clip);
+    EXPECT_FALSE(log.HasError());
+  }
+
+  ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");
+  AudioDevice silent;
+  EXPECT_FALSE(silent.OpenSpeakers());
+  EXPECT_EQ(1u, log.Lines().size());
+  EXPECT_TRUE(log.HasError("playing silently"));
+  auto* backend = dynamic_cast<SilentAudioBackend*>(&silent.Backend());
+  ASSERT_NE(nullptr, backend);
+  silent.Play(*chop, 1.0f);
+  EXPECT_EQ(1, backend->PlayCount());
+  EXPECT_EQ(1u, silent.Played().size());
+}
+
+TEST_F(AudioMixerTest, GameOnSpeakersPlaysItsOneShotsAndRecordsThem) {
+  TestHost host;
+  host.WriteAsset("sounds/plain.wav", WavBytes(1));
+  host.WriteScenes({{"Main", R"({"objects": [{"name": "Sound", "components": [{"type": "AudioSource"}]}]})"}});
+  Engine& engine = host.Start();
+  ASSERT_TRUE(Audio(engine).OpenSpeakers());
+  host.Step(2);
+  auto clip = engine.Assets().Load<AudioClip>("sounds/plain.wav", LoadContext{});
+  engine.FindObjectOfType<AudioSource>()->PlayOneShot(clip, 0.5f);
+  host.Step(2);
+  auto& mixer = dynamic_cast<SdlMixerBackend&>(Audio(engine).Backend());
+  EXPECT_EQ(1, mixer.ClipsLoaded());
+  ASSERT_EQ(1u, Audio(engine).Played().size());
+  EXPECT_FALSE(host.log().HasError());
+}
+
+}  // namespace
+}  // namespace dw::test
