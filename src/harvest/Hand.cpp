@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/TrailRenderer.h"
+#include "production/ConverterConfiguration.h"
 #include "presentation/Vibration1.h"
 #include "presentation/textFX.h"
 #include "stock/Backpack.h"
@@ -93,6 +94,16 @@ void Hand::SetStatus(bool b) { isActive = b; }
 void Hand::SetSlashStrenght(int ss1, int ss2) {
   axeStrenght = ss1;
   pickaxeStrength = ss2;
+  // The tools wear the colour of their level, the same one the converter flags use
+  const ConverterConfiguration* colours =
+      HCService::instance ? HCService::instance->converterConfiguration.get() : nullptr;
+  if (colours == nullptr) return;
+  if (axeMesh) {
+    const Color axeColour = colours->GetColor(axeStrenght);
+    if (axeMesh->SlotCount() > 1) axeMesh->SetColor(axeColour, 1);
+    axeMesh->SetColor(axeColour, 0);
+  }
+  if (pickaxeMesh) pickaxeMesh->SetColor(colours->GetColor(pickaxeStrength), 0);
 }
 
 void Hand::ClearList() {
