@@ -61,6 +61,7 @@ std::string HubScene() {
               {"soundService", "Hub"},
               {"mechanicManager", "Hub"},
               {"stockConfigurations", "config/IslandStock.json"},
+              {"converterConfiguration", "config/ConverterConfiguration.json"},
               {"playerConfiguration", "config/IslandPlayer.json"}}}},
            {{"type", "TrackService"}},
            {{"type", "PriorityActions"}},
@@ -133,6 +134,7 @@ GameHostOptions HostOptions(const IslandOptions& options) {
   host.buildList = build;
   host.files["config/IslandPlayer.json"] = PlayerConfigurationFile(options);
   host.files["config/IslandStock.json"] = StockConfigurationsFile();
+  for (const auto& [path, text] : options.files) host.files[path] = text;
   host.storeInts = options.storeInts;
   host.storeStrings = options.storeStrings;
   return host;

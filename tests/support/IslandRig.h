@@ -44,6 +44,8 @@ struct IslandOptions {
   /// Values stored before the game starts.
   std::map<std::string, int64_t> storeInts;
   std::map<std::string, std::string> storeStrings;
+  /// Asset files written over the real ones: relative path -> text (a converter table of the test's own).
+  std::map<std::string, std::string> files;
 };
 
 /// The game booted on our hub, played until the level's chain is prepared.
