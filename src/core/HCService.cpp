@@ -4,6 +4,7 @@
 #include "core/SceneService.h"
 #include "core/TrackService.h"
 #include "harvest/SeedConfiguration.h"
+#include "monetization/AdManagerService.h"
 #include "monetization/NotificationHCService.h"
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
@@ -26,6 +27,7 @@ void HCService::Describe(dw::TypeBuilder<HCService>& type) {
       .Field("notifService", &HCService::notifService)
       .Field("soundService", &HCService::soundService)
       .Field("mechanicManager", &HCService::mechanicManager)
+      .Field("adService", &HCService::adService)
       .Field("seedConfiguration", &HCService::seedConfiguration)
       .Field("stockConfigurations", &HCService::stockConfigurations)
       .Field("converterConfiguration", &HCService::converterConfiguration)

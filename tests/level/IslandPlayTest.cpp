@@ -96,11 +96,11 @@ TEST(IslandPlayTest, TheLastDockLeadsToTheNextIsland) {
   ASSERT_TRUE(game.StartAndPlay());
   ASSERT_TRUE(Deliver(game, "Dock1", 2));
   EXPECT_TRUE(game.log().Contains("insAdEnd is Fired"));
-  EXPECT_EQ(game.data().levelProgress, 2);
 
-  // The ad service ends the island after "insAdEnd"; this game has none yet, so the test does
-  game.mechanics().levelManager->LevelFinished();
+  // The ad service ends the island at once after "insAdEnd" (no interstitial is due this early in a
+  // run), which clears the chain position
   EXPECT_EQ(game.data().currentLevel, 1);
+  EXPECT_EQ(game.data().levelProgress, 0);
   ASSERT_TRUE(game.StepUntil([&] { return game.log().Count("SplashOff is Fired") == 2; }, 400));
   EXPECT_EQ(game.LoadedSceneNames(), (std::vector<std::string>{"Splash", "Level 1"}));
   EXPECT_EQ(game.data().levelProgress, 0);
