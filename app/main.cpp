@@ -14,8 +14,13 @@
 #include "platform/Engine.h"
 #include "platform/LoadError.h"
 #include "platform/Log.h"
+#include "platform/LocalAdNetwork.h"
 #include "platform/PlatformTypes.h"
+#include "platform/AudioDevice.h"
+#include "platform/Renderer.h"
 #include "platform/ScriptedInput.h"
+#include "platform/SdlMixerBackend.h"
+#include "platform/SdlWindow.h"
 
 namespace {
 
@@ -52,15 +57,11 @@ int main(int argc, char** argv) {
     std::printf("driftwood %s\n", DRIFTWOOD_VERSION);
     return 0;
   }
-  // Until the window lands, a play without --headless runs the headless game at its own pace
-  const bool paced = !line->headless;
-  if (paced) dw::Log::Info("This build has no window yet: playing headless in real time (Ctrl-C quits and saves)");
-
   dw::EngineOptions options;
   options.assetsDir = line->assetsDir.empty() ? DefaultAssetsDir() : line->assetsDir;
   options.dataDir = line->dataDir;
   options.firstScene = line->firstScene;
-  options.headless = true;
+  options.headless = line->headless;
   options.seed = line->seed;
   options.memoryMb = line->memoryMb;
   options.editor = line->editor;
@@ -83,13 +84,51 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!line->headless) {
+    dw::WindowOptions window;
+    window.width = line->windowWidth;
+    window.height = line->windowHeight;
+    window.fullscreen = line->fullscreen;
+    window.gles = line->gles;
+    dw::RendererOptions drawing;
+    drawing.screenshotFrame = line->screenshotFrame;
+    drawing.screenshotFile = line->screenshotFile;
+    try {
+      engine.AddModule(std::make_unique<dw::Renderer>(engine, dw::SdlWindow::Open(window), drawing));
+    } catch (const std::exception& failed) {
+      dw::Log::Error(failed.what());
+      return 2;
+    }
+    // The player closes ads with their close button
+    if (auto* ads = engine.FindModule<dw::LocalAdNetwork>()) ads->SetClosesByItself(false);
+    // Sound through SDL_mixer; without an audio device the game plays silently
+    std::string audioError;
+    if (auto mixer = dw::SdlMixerBackend::Open(audioError)) {
+      dw::Audio(engine).SetBackend(std::move(mixer));
+    } else {
+      dw::Log::Info("No sound device, playing silently: " + audioError);
+    }
+  }
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   engine.Boot();
+  using Clock = std::chrono::steady_clock;
+  const auto frameTime = std::chrono::duration<double>(1.0 / engine.GetDevice().TargetFrameRate());
+  auto last = Clock::now();
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;
-    engine.RunFrame();
-    if (paced) std::this_thread::sleep_for(std::chrono::microseconds(1000000 / engine.GetDevice().TargetFrameRate()));
+    if (line->headless) {
+      engine.RunFrame();
+      continue;
+    }
+    // Real time: the engine clamps a long frame and steps physics at its fixed rate from the elapsed time
+    const auto start = Clock::now();
+    const double elapsed = frame == 0 ? frameTime.count() : std::chrono::duration<double>(start - last).count();
+    last = start;
+    engine.RunFrame(elapsed);
+    const auto due = start + std::chrono::duration_cast<Clock::duration>(frameTime);
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
   }
   // A normal quit: every component gets its disabled call, so progress is saved
   engine.Shutdown();

@@ -157,7 +157,7 @@ AdFormat LocalAdNetwork::ShowingFormat() const {
 }
 
 void LocalAdNetwork::Close() {
-  if (showing_ != nullptr) Finish(false);
+  if (showing_ != nullptr) Finish(watchedToEnd_);
 }
 
 void LocalAdNetwork::Click() {
@@ -170,6 +170,7 @@ void LocalAdNetwork::Finish(bool watched) {
   // The slot is free before Hidden arrives, so a handler can load the next ad at once
   slot.state = SlotState::Empty;
   showing_ = nullptr;
+  watchedToEnd_ = false;
   Queue(slot, AdEventKind::Hidden);
 }
 
@@ -221,7 +222,14 @@ void LocalAdNetwork::EndFrame(Engine& engine) {
       Queue(*slot, AdEventKind::LoadFailed, kNoFill, "no fill");
     }
   }
-  if (showing_ != nullptr && now >= showEnd_) Finish(true);
+  // With a window the player closes the ad; once its time is up, closing it counts as watched
+  if (showing_ != nullptr && now >= showEnd_) {
+    if (closesByItself_) {
+      Finish(true);
+    } else {
+      watchedToEnd_ = true;
+    }
+  }
   // Events queued by the handlers themselves wait for the next frame
   std::vector<Pending> due;
   due.swap(queue_);

@@ -57,8 +57,11 @@ class LocalAdNetwork : public EngineModule, public AdNetwork {
   bool IsShowing() const { return showing_ != nullptr; }
   /// Format of the open ad; meaningful while `IsShowing()`.
   AdFormat ShowingFormat() const;
-  /// The player closes the open ad now; a rewarded ad closed early grants nothing.
+  /// The player closes the open ad now; a rewarded ad closed before its time is up grants nothing.
   void Close();
+  /// Whether a shown ad closes by itself when its time is up (headless, the default) or stays open
+  /// until `Close` (with a window, where the player presses its close button).
+  void SetClosesByItself(bool closes) { closesByItself_ = closes; }
   /// The player taps the open ad.
   void Click();
   /// Whether the SDK was initialised.
@@ -116,6 +119,8 @@ class LocalAdNetwork : public EngineModule, public AdNetwork {
   std::string sdkKey_;
   std::string userId_;
   bool initialised_ = false;
+  bool closesByItself_ = true;
+  bool watchedToEnd_ = false;
   bool bannerCreated_ = false;
   bool bannerShowing_ = false;
   BannerPosition bannerPosition_ = BannerPosition::BottomCenter;

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+namespace dw {
+
+/// What the renderer did in one frame.
+struct RenderStats {
+  /// Frame index the numbers belong to (-1 before the first drawn frame).
+  int64_t frame = -1;
+  /// GL draw calls of the frame (shadow pass, sky, sea, meshes, outline, effects, UI).
+  int drawCalls = 0;
+  /// Mesh renderers shown, batched or not.
+  int meshRenderers = 0;
+  /// Of those, the ones drawn through the static batch.
+  int batchedRenderers = 0;
+  /// UI elements drawn.
+  int uiElements = 0;
+  /// CPU time of the renderer's own work for the frame in milliseconds (without waiting for the GPU or the swap).
+  double cpuMilliseconds = 0.0;
+};
+
+}  // namespace dw

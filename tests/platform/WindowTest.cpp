@@ -1,0 +1,402 @@
+// The game drawn into a real SDL window on SDL's offscreen driver, once with OpenGL 3.3 core and once
+// with OpenGL ES 3.0 (Mesa's software renderer on a machine without a display).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <fstream>
+#include <iterator>
+
+#include <sys/wait.h>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/CameraRig.h"
+#include "platform/Engine.h"
+#include "platform/LocalAdNetwork.h"
+#include "platform/Renderer.h"
+#include "platform/SceneObject.h"
+#include "platform/SdlWindow.h"
+#include "platform/UiText.h"
+#include "presentation/StockInterface.h"
+#include "presentation/UIService.h"
+#include "stock/MechanicManager.h"
+#include "support/GameHost.h"
+#include "platform/MeshFilter.h"
+#include "platform/UiPass.h"
+#include "support/TestHost.h"
+
+namespace {
+
+bool gOpenedGl = false;
+
+}  // namespace
+
+// Mesa's software GL allocates from machine code it compiles at run time and keeps those blocks for
+// the life of the process; leak checks cannot attribute them, so a process that opened a GL window
+// skips the leak check (each test runs in its own process under CTest, the others are still checked)
+extern "C" int __lsan_is_turned_off() { return gOpenedGl ? 1 : 0; }
+
+namespace {
+
+using dw::test::GameHost;
+
+/// A part of the picture as fractions of its width and height, measured from the top-left corner.
+struct Region {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 1.0f;
+  float bottom = 1.0f;
+  /// A rectangle in screen pixels (origin bottom-left) of a picture of this size.
+  static Region Pixels(dw::Vec2 min, dw::Vec2 max, int width, int height) {
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    return Region{min.x / w, 1.0f - max.y / h, max.x / w, 1.0f - min.y / h};
+  }
+};
+
+struct Rgb {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+};
+
+// Tolerant colour classes of the island look
+bool IsWater(Rgb c) { return c.b > c.r + 40 && c.g > c.r + 40 && c.g > 70; }
+bool IsSky(Rgb c) { return c.b > 170 && c.b >= c.g && c.g > c.r && c.r > 40; }
+bool IsGreenery(Rgb c) { return c.g > c.r + 15 && c.g > c.b + 15; }
+bool IsRed(Rgb c) { return c.r > 90 && c.r > c.g * 2 && c.r > c.b * 2; }
+bool IsDark(Rgb c) { return c.r < 40 && c.g < 40 && c.b < 50; }
+bool IsBright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+/// Questions about a read-back frame.
+class Pixels {
+ public:
+  explicit Pixels(const dw::ImageData& image) : image_(image) {}
+  int Width() const { return image_.width; }
+  int Height() const { return image_.height; }
+  Rgb At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image_.width) + static_cast<size_t>(x)) * 4;
+    return Rgb{image_.rgba[i], image_.rgba[i + 1], image_.rgba[i + 2]};
+  }
+  /// Share of the region's pixels that are of a colour class.
+  float Share(Region region, const std::function<bool(Rgb)>& is) const {
+    int hits = 0;
+    int all = 0;
+    Visit(region, [&](int x, int y) {
+      ++all;
+      hits += is(At(x, y)) ? 1 : 0;
+    });
+    return all == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(all);
+  }
+  /// Share of the region's pixels that differ clearly from the other frame's.
+  float Difference(const Pixels& other, Region region) const {
+    int changed = 0;
+    int all = 0;
+    Visit(region, [&](int x, int y) {
+      const Rgb a = At(x, y);
+      const Rgb b = other.At(x, y);
+      ++all;
+      changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60 ? 1 : 0;
+    });
+    return all == 0 ? 0.0f : static_cast<float>(changed) / static_cast<float>(all);
+  }
+  /// Number of different colours (up to a cap), sampled on a grid.
+  int DistinctColours() const {
+    std::set<int> seen;
+    for (int y = 0; y < image_.height; y += 4) {
+      for (int x = 0; x < image_.width; x += 4) {
+        const Rgb c = At(x, y);
+        seen.insert((c.r << 16) | (c.g << 8) | c.b);
+      }
+    }
+    return static_cast<int>(seen.size());
+  }
+  /// The region's mean colour, for failure messages.
+  std::string Describe(Region region) const {
+    long r = 0;
+    long g = 0;
+    long b = 0;
+    long all = 0;
+    Visit(region, [&](int x, int y) {
+      const Rgb c = At(x, y);
+      r += c.r;
+      g += c.g;
+      b += c.b;
+      ++all;
+    });
+    if (all == 0) return "empty region";
+    return "mean colour " + std::to_string(r / all) + "," + std::to_string(g / all) + "," + std::to_string(b / all);
+  }
+
+ private:
+  void Visit(Region region, const std::function<void(int, int)>& visit) const {
+    const int x0 = std::clamp(static_cast<int>(region.left * static_cast<float>(image_.width)), 0, image_.width);
+    const int x1 = std::clamp(static_cast<int>(region.right * static_cast<float>(image_.width)), 0, image_.width);
+    const int y0 = std::clamp(static_cast<int>(region.top * static_cast<float>(image_.height)), 0, image_.height);
+    const int y1 = std::clamp(static_cast<int>(region.bottom * static_cast<float>(image_.height)), 0, image_.height);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) visit(x, y);
+    }
+  }
+  dw::ImageData image_;
+};
+
+class WindowTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  // The renderer on a fresh window of the flavour under test, or a skip when this machine has no GL
+  dw::Renderer* AddRenderer(dw::Engine& engine, int width = 540, int height = 960) {
+    dw::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.gles = GetParam();
+    std::unique_ptr<dw::SdlWindow> window;
+    gOpenedGl = true;
+    try {
+      window = dw::SdlWindow::Open(options);
+    } catch (const dw::WindowError& error) {
+      skipped = std::string("no GL context on this machine: ") + error.what();
+      return nullptr;
+    }
+    auto& renderer = static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine, std::move(window))));
+    renderer.KeepFrames(true);
+    return &renderer;
+  }
+
+  // The real game on the real islands, drawn, played up to the moment the level is ready
+  dw::Renderer* PlayLevel0(GameHost& game) {
+    game.Start();
+    dw::Renderer* renderer = AddRenderer(game.engine());
+    if (renderer == nullptr) return nullptr;
+    EXPECT_TRUE(game.StepUntilLogged("SplashOff is Fired"));
+    // Past the splash and the camera's first glide
+    game.Step(90);
+    return renderer;
+  }
+
+  std::string skipped;
+};
+
+TEST_P(WindowTest, Level0ShowsSeaIslandAndThePlayerInTheMiddle) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  const Pixels frame(renderer->LastFrame());
+  ASSERT_EQ(540, frame.Width());
+  ASSERT_EQ(960, frame.Height());
+  EXPECT_GT(frame.DistinctColours(), 50) << "a frame of the island is not a few flat colours";
+  // The follow camera keeps the player near the middle; water fills what lies beyond the island
+  EXPECT_GT(frame.Share(Region{0.0f, 0.6f, 1.0f, 0.85f}, IsWater), 0.2f) << frame.Describe(Region{0.0f, 0.6f, 1.0f, 0.85f});
+  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.5f}, IsGreenery), 0.01f) << "trees or grass on the island";
+  EXPECT_LT(frame.Share(Region{0.4f, 0.4f, 0.6f, 0.6f}, IsWater), 0.9f) << "the player stands in the middle";
+}
+
+TEST_P(WindowTest, TheScreenshotFlagWritesAPngOfTheDrawnFrame) {
+  dw::test::TempDir folder;
+  const std::filesystem::path file = folder.Path() / "shot.png";
+  GameHost game;
+  game.Start();
+  dw::WindowOptions options;
+  options.gles = GetParam();
+  std::unique_ptr<dw::SdlWindow> window;
+  gOpenedGl = true;
+  try {
+    window = dw::SdlWindow::Open(options);
+  } catch (const dw::WindowError& error) {
+    GTEST_SKIP() << "no GL context on this machine: " << error.what();
+  }
+  dw::RendererOptions drawing;
+  drawing.screenshotFrame = 20;
+  drawing.screenshotFile = file;
+  game.engine().AddModule(std::make_unique<dw::Renderer>(game.engine(), std::move(window), drawing));
+  game.Step(20);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "written after frame 20, not before";
+  game.Step(1);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::ifstream in(file, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), std::string(signature, 8));
+  // The S key's request is taken by the next drawn frame
+  const std::filesystem::path asked = folder.Path() / "asked.png";
+  game.engine().GetDevice().CaptureScreenshot(asked.string());
+  game.Step(1);
+  EXPECT_TRUE(std::filesystem::exists(asked));
+  EXPECT_EQ("", game.engine().GetDevice().TakeScreenshotRequest());
+}
+
+TEST_P(WindowTest, TheWoodCounterRedrawsAfterAPickUp) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  StockInterface& wood = *game.ui().stockUIList.at(0);
+  MechanicManager& mechanics = game.mechanics();
+  mechanics.GetStockToBackPack(StockType::Wood, mechanics.playerObject->transform.Position());
+  game.Step(30);
+  ASSERT_TRUE(wood.Owner().ActiveInHierarchy()) << "the counter shows from the first item";
+  const dw::Vec2 centre = wood.text->ScreenPosition();
+  const dw::Vec2 half = wood.text->Size() * 0.5f;
+  const Region box = Region::Pixels(centre - half, centre + half, 540, 960);
+  const Pixels before(renderer->LastFrame());
+  const std::string textBefore = wood.text->Text();
+  mechanics.GetStockToBackPack(StockType::Wood, mechanics.playerObject->transform.Position());
+  game.Step(30);
+  ASSERT_NE(textBefore, wood.text->Text());
+  const Pixels after(renderer->LastFrame());
+  EXPECT_GT(before.Difference(after, box), 0.01f) << "the counter's pixels change with its number";
+  EXPECT_GT(after.Share(box, IsBright), 0.01f) << "white digits are drawn in the counter";
+}
+
+TEST_P(WindowTest, AResizedWindowKeepsDrawingAtItsNewSize) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  renderer->Window().Resize(720, 480);
+  game.Step(3);
+  const Pixels frame(renderer->LastFrame());
+  EXPECT_EQ(720, frame.Width());
+  EXPECT_EQ(480, frame.Height());
+  EXPECT_EQ(dw::Vec2(720.0f, 480.0f), game.engine().GetInput().ScreenSize()) << "the game sees the new size";
+  EXPECT_GT(frame.DistinctColours(), 50);
+  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsWater), 0.1f);
+}
+
+TEST_P(WindowTest, Level0StaysWithinTheDrawCallBudget) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  const dw::RenderStats& stats = renderer->LastFrameStats();
+  EXPECT_GT(stats.meshRenderers, 0);
+  EXPECT_GT(stats.batchedRenderers, stats.meshRenderers / 2) << "the still scenery is batched";
+  EXPECT_LE(stats.drawCalls, 150);
+}
+
+// A small island of our own: a camera looking at the horizon over a box standing at the sea
+const char* kHorizonScene = R"({"objects": [
+  {"name": "Sea", "position": [0, -1, 0]},
+  {"name": "Box", "position": [0, 0, 10], "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "meshes/Cube.json"}},
+    {"type": "MeshRenderer", "fields": {"material": "materials/Red.json"}}]},
+  {"name": "Camera", "position": [0, 0, 0], "components": [
+    {"type": "VirtualCamera", "fields": {"priority": 1}}]},
+  {"name": "Label", "components": [
+    {"type": "UiText", "fields": {"text": "", "worldAnchor": "Box", "worldOffset": [0, 0, 0]}}]}
+]})";
+
+class HorizonTest : public WindowTest {
+ protected:
+  dw::Renderer* Start() {
+    host.WriteAsset("meshes/Cube.json", R"({"generator": "box", "size": [2, 2, 2]})");
+    host.WriteAsset("materials/Red.json", R"({"color": "#d02020"})");
+    host.WriteScenes({{"Main", kHorizonScene}});
+    host.Start();
+    dw::Renderer* renderer = AddRenderer(host.engine(), 400, 400);
+    if (renderer != nullptr) host.Step(3);
+    return renderer;
+  }
+  dw::test::TestHost host;
+};
+
+TEST_P(HorizonTest, SkyAboveSeaBelowAndTheBoxAhead) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  const Pixels frame(renderer->LastFrame());
+  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f) << frame.Describe(Region{0.0f, 0.0f, 1.0f, 0.15f});
+  EXPECT_GT(frame.Share(Region{0.0f, 0.85f, 1.0f, 1.0f}, IsWater), 0.9f) << frame.Describe(Region{0.0f, 0.85f, 1.0f, 1.0f});
+  EXPECT_GT(frame.Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << frame.Describe(Region{0.45f, 0.45f, 0.55f, 0.55f});
+  EXPECT_LT(frame.Share(Region{0.0f, 0.3f, 0.2f, 0.7f}, IsRed), 0.01f) << "the box is only ahead";
+}
+
+TEST_P(HorizonTest, AWorldAnchoredLabelFollowsItsObjectOnScreen) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  auto* label = host.engine().FindObjectOfType<dw::UiText>();
+  ASSERT_NE(nullptr, label);
+  EXPECT_NEAR(200.0f, label->ScreenPosition().x, 1.0f);
+  EXPECT_NEAR(200.0f, label->ScreenPosition().y, 1.0f);
+  // Left-handed world: +x is to the right of a camera looking along +z
+  host.engine().FindObjectOfType<dw::MeshFilter>()->Owner().transform.SetPosition(dw::Vec3(3.0f, 0.0f, 10.0f));
+  host.Step(1);
+  EXPECT_GT(label->ScreenPosition().x, 240.0f);
+  EXPECT_NEAR(200.0f, label->ScreenPosition().y, 1.0f);
+}
+
+TEST_P(HorizonTest, AnOpenAdCoversTheScreenUntilItsCloseButtonIsPressed) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  auto* ads = host.engine().FindModule<dw::LocalAdNetwork>();
+  ads->SetClosesByItself(false);
+  ads->Initialise();
+  ads->LoadInterstitial(ads->Settings().interstitialAdUnit);
+  ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialReady(ads->Settings().interstitialAdUnit); }));
+  ads->ShowInterstitial(ads->Settings().interstitialAdUnit);
+  host.Step(static_cast<int>(ads->Settings().showSeconds * 60.0f) + 30);
+  ASSERT_TRUE(ads->IsShowing()) << "with a window the player closes the ad";
+  const Pixels covered(renderer->LastFrame());
+  EXPECT_GT(covered.Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsDark), 0.8f);
+  // A real click on the close button, through SDL's event queue and the game's input
+  const auto [min, max] = dw::UiPass::AdCloseButton(dw::Vec2(400.0f));
+  const dw::Vec2 at = (min + max) * 0.5f;
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.state = SDL_PRESSED;
+  press.button.x = static_cast<int>(at.x);
+  press.button.y = static_cast<int>(400.0f - at.y);
+  SDL_PushEvent(&press);
+  host.Step(2);
+  EXPECT_FALSE(ads->IsShowing());
+  EXPECT_LT(Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsDark), 0.1f);
+}
+
+// The program itself, as a player starts it
+struct ProgramRun {
+  int exitCode = -1;
+  std::string err;
+};
+
+ProgramRun RunProgram(const std::string& environment, const std::string& arguments, const dw::test::TempDir& folder) {
+  const std::filesystem::path errFile = folder.Path() / "err.txt";
+  const std::string command = environment + " '" + DRIFTWOOD_BINARY + "' --data-dir '" + (folder.Path() / "data").string() +
+                              "' " + arguments + " >/dev/null 2>'" + errFile.string() + "'";
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return run;
+}
+
+TEST(WindowProgram, WithoutADisplayThePlayerIsToldToUseHeadless) {
+  dw::test::TempDir folder;
+  const ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 5", folder);
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_NE(std::string::npos, run.err.find("--headless")) << run.err;
+}
+
+TEST(WindowProgram, TheWindowedGameWritesTheAskedScreenshotAndEndsNormally) {
+  dw::test::TempDir folder;
+  const std::filesystem::path shot = folder.Path() / "frame.png";
+  // Mesa's run-time compiled code keeps allocations the leak check cannot place
+  const ProgramRun run = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0",
+                                    "--frames 40 --gles --screenshot 30:'" + shot.string() + "'", folder);
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "progress.db")) << "quitting saved the progress";
+}
+
+std::string FlavourName(const ::testing::TestParamInfo<bool>& flavour) { return flavour.param ? "Gles30" : "Gl33Core"; }
+
+INSTANTIATE_TEST_SUITE_P(GlFlavours, WindowTest, ::testing::Values(false, true), FlavourName);
+INSTANTIATE_TEST_SUITE_P(GlFlavours, HorizonTest, ::testing::Values(false, true), FlavourName);
+
+}  // namespace
