@@ -11,6 +11,7 @@ bool Input::KeyDown(std::string_view key) const {
 void Input::BeginFrame() {
   down_ = false;
   up_ = false;
+  consumedByUi_ = false;
   keys_.clear();
 }
 
@@ -18,6 +19,7 @@ void Input::PressPointer(Vec2 position) {
   down_ = true;
   held_ = true;
   position_ = position;
+  consumedByUi_ = uiPressHandler_ && uiPressHandler_(position);
 }
 
 void Input::MovePointer(Vec2 position) { position_ = position; }

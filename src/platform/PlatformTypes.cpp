@@ -28,6 +28,7 @@
 #include "platform/UiButton.h"
 #include "platform/UiElement.h"
 #include "platform/UiImage.h"
+#include "platform/UiPointer.h"
 #include "platform/UiText.h"
 #include "platform/VirtualCamera.h"
 
@@ -70,6 +71,7 @@ void InstallPlatform(Engine& engine) {
   engine.AddModule(std::make_unique<LocalNotifications>(engine));
   engine.AddModule(std::make_unique<PublisherKit>(engine));
   engine.AddModule(std::make_unique<LocalAdNetwork>(engine));
+  engine.AddModule(std::make_unique<UiPointer>(engine));
 }
 
 }  // namespace dw

@@ -61,7 +61,7 @@ void Movement::OnFrame(float deltaTime) {
     engine.GetDevice().CaptureScreenshot(std::to_string(number) + ".png");
   }
 
-  if (input.PointerDown() && gameEnabled) {
+  if (input.PointerDown() && !input.PointerConsumedByUi() && gameEnabled) {
     vectorBase = Vec3(pointer.x, pointer.y, 0.0f);
     MoveActive = true;
     AnalogBase->SetActive(true);
