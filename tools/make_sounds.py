@@ -66,6 +66,25 @@ def partials(freqs, length, volume=0.5, decay=None):
     return samples
 
 
+def resonance(samples, freq, q):
+    """Rings a band of a signal (a two-pole band-pass), as a struck body rings at its own pitch."""
+    w = 2.0 * math.pi * freq / RATE
+    alpha = math.sin(w) / (2.0 * q)
+    b0, a0, a1, a2 = alpha, 1.0 + alpha, -2.0 * math.cos(w), 1.0 - alpha
+    out = []
+    x1 = x2 = y1 = y2 = 0.0
+    for x in samples:
+        y = (b0 * x - b0 * x2 - a1 * y1 - a2 * y2) / a0
+        x2, x1 = x1, x
+        y2, y1 = y1, y
+        out.append(y)
+    return out
+
+
+def scaled(samples, gain):
+    return [gain * v for v in samples]
+
+
 def mix(*layers):
     """Adds layers of different lengths sample by sample."""
     out = [0.0] * max(len(layer) for layer in layers)
@@ -117,13 +136,21 @@ def board():
 
 
 def chop(seed, freq):
-    # An axe in wood: a sharp crack over a hollow low tone
-    return mix(noise(0.05, seed, 0.55, 0.3), tone(freq, freq * 0.8, 0.1, 0.45, (1.0, 0.6)))
+    # An axe in wood: a sharp crack, then the trunk's short hollow knock at its own pitch
+    crack = noise(0.012, seed, 0.7, 0.0, 0.0005)
+    burst = noise(0.09, seed + 100, 1.0, 0.0, 0.001)
+    body = mix(scaled(resonance(burst, freq * 2.2, 6.0), 2.2), scaled(resonance(burst, freq * 4.1, 9.0), 1.2))
+    thump = tone(freq, freq * 0.75, 0.08, 0.35)
+    return mix(crack, body, thump)
 
 
 def rock(seed, base):
-    # A pickaxe on stone: a hard click with high inharmonic ring
-    return mix(noise(0.02, seed, 0.5, 0.1), partials((base, base * 1.47, base * 2.09), 0.1, 0.5))
+    # A pickaxe on stone: a hard click, a short clink of the metal and the crunch of chipped grit
+    click = noise(0.006, seed, 0.8, 0.0, 0.0003)
+    clink = partials((base, base * 1.47, base * 2.09), 0.09, 0.3)
+    grit = resonance(noise(0.07, seed + 100, 1.0, 0.0, 0.001), 900.0, 1.2)
+    crunch = [v * (1.0 if (i // 90) % 3 else 0.45) for i, v in enumerate(grit)]
+    return mix(click, clink, scaled(crunch, 0.9), tone(140.0, 90.0, 0.05, 0.25))
 
 
 def product():
@@ -138,31 +165,32 @@ def gift():
         2093.0, 2093.0, 0.2, 0.3, (1.0, 0.4))
 
 
-# Index order of the sound service's clip table
+# Index order of the sound service's clip table, with each clip's peak level: the sounds that repeat
+# all the time (steps every 0.4 s, one blip per item handed over or landed) sit below the one-off ones
 CLIPS = [
-    ("handover", handover),
-    ("land", land),
-    ("spare2", lambda: spare(440.0)),
-    ("step1", lambda: footstep(3, 110.0)),
-    ("step2", lambda: footstep(4, 95.0)),
-    ("build", build),
-    ("board", board),
-    ("spare7", lambda: spare(494.0)),
-    ("spare8", lambda: spare(554.0)),
-    ("chop1", lambda: chop(21, 190.0)),
-    ("chop2", lambda: chop(22, 175.0)),
-    ("chop3", lambda: chop(23, 205.0)),
-    ("rock1", lambda: rock(31, 1150.0)),
-    ("rock2", lambda: rock(32, 1290.0)),
-    ("rock3", lambda: rock(33, 1030.0)),
-    ("product", product),
-    ("gift", gift),
+    ("handover", handover, 0.7),
+    ("land", land, 0.6),
+    ("spare2", lambda: spare(440.0), 0.3),
+    ("step1", lambda: footstep(3, 110.0), 0.45),
+    ("step2", lambda: footstep(4, 95.0), 0.45),
+    ("build", build, 1.0),
+    ("board", board, 0.9),
+    ("spare7", lambda: spare(494.0), 0.3),
+    ("spare8", lambda: spare(554.0), 0.3),
+    ("chop1", lambda: chop(21, 190.0), 1.0),
+    ("chop2", lambda: chop(22, 175.0), 1.0),
+    ("chop3", lambda: chop(23, 205.0), 1.0),
+    ("rock1", lambda: rock(31, 1150.0), 1.0),
+    ("rock2", lambda: rock(32, 1290.0), 1.0),
+    ("rock3", lambda: rock(33, 1030.0), 1.0),
+    ("product", product, 0.9),
+    ("gift", gift, 1.0),
 ]
 
 
-def write_wav(path, samples):
+def write_wav(path, samples, level):
     peak = max(1e-9, max(abs(s) for s in samples))
-    scale = min(1.0, 0.95 / peak)
+    scale = 0.95 * level / peak
     frames = b"".join(struct.pack("<h", int(round(s * scale * 32767.0))) for s in samples)
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
@@ -177,10 +205,10 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "sounds"), help="folder for the WAV files")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    for index, (name, make) in enumerate(CLIPS):
+    for index, (name, make, level) in enumerate(CLIPS):
         path = os.path.join(args.out, name + ".wav")
         samples = make()
-        write_wav(path, samples)
+        write_wav(path, samples, level)
         print(f"{index:2d} sounds/{name}.wav {len(samples) / RATE:.3f} s")
 
 
