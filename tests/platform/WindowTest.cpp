@@ -22,6 +22,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SdlWindow.h"
 #include "platform/UiText.h"
+#include "platform/VirtualCamera.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
 #include "stock/MechanicManager.h"
@@ -69,6 +70,7 @@ struct Rgb {
 bool IsWater(Rgb c) { return c.b > c.r + 40 && c.g > c.r + 40 && c.g > 70; }
 bool IsSky(Rgb c) { return c.b > 170 && c.b >= c.g && c.g > c.r && c.r > 40; }
 bool IsGreenery(Rgb c) { return c.g > c.r + 15 && c.g > c.b + 15; }
+bool IsSand(Rgb c) { return c.r > 180 && c.g > 160 && c.b < c.g - 30 && c.r >= c.g; }
 bool IsRed(Rgb c) { return c.r > 90 && c.r > c.g * 2 && c.r > c.b * 2; }
 bool IsDark(Rgb c) { return c.r < 40 && c.g < 40 && c.b < 50; }
 bool IsBright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
@@ -186,7 +188,7 @@ class WindowTest : public ::testing::TestWithParam<bool> {
   std::string skipped;
 };
 
-TEST_P(WindowTest, Level0ShowsSeaIslandAndThePlayerInTheMiddle) {
+TEST_P(WindowTest, Level0FollowsThePlayerOverTheIsland) {
   GameHost game;
   dw::Renderer* renderer = PlayLevel0(game);
   if (renderer == nullptr) GTEST_SKIP() << skipped;
@@ -194,10 +196,27 @@ TEST_P(WindowTest, Level0ShowsSeaIslandAndThePlayerInTheMiddle) {
   ASSERT_EQ(540, frame.Width());
   ASSERT_EQ(960, frame.Height());
   EXPECT_GT(frame.DistinctColours(), 50) << "a frame of the island is not a few flat colours";
-  // The follow camera keeps the player near the middle; water fills what lies beyond the island
-  EXPECT_GT(frame.Share(Region{0.0f, 0.6f, 1.0f, 0.85f}, IsWater), 0.2f) << frame.Describe(Region{0.0f, 0.6f, 1.0f, 0.85f});
-  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.5f}, IsGreenery), 0.01f) << "trees or grass on the island";
-  EXPECT_LT(frame.Share(Region{0.4f, 0.4f, 0.6f, 0.6f}, IsWater), 0.9f) << "the player stands in the middle";
+  const Region all{0.0f, 0.0f, 1.0f, 1.0f};
+  EXPECT_GT(frame.Share(all, IsGreenery), 0.3f) << "the follow camera looks down on the grass";
+  // The player stands in the middle of the picture, not a patch of grass
+  EXPECT_LT(frame.Share(Region{0.45f, 0.42f, 0.55f, 0.5f}, IsGreenery), 0.5f) << frame.Describe(Region{0.45f, 0.42f, 0.55f, 0.5f});
+}
+
+TEST_P(WindowTest, AWideShotOfLevel0HasSkySeaAndIsland) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  // A camera of the test's own, in front of the island and above it, outranks the follow camera
+  dw::SceneObject& eye = game.engine().CreateObject("TestEye");
+  eye.transform.SetPosition(dw::Vec3(0.0f, 8.0f, 26.0f));
+  eye.transform.SetRotation(dw::math::LookRotation(dw::Vec3(0.0f, -8.0f, -30.0f)));
+  eye.AddComponent<dw::VirtualCamera>().SetPriority(1000);
+  game.Step(3);
+  const Pixels frame(renderer->LastFrame());
+  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.1f}, IsSky), 0.8f) << frame.Describe(Region{0.0f, 0.0f, 1.0f, 0.1f});
+  EXPECT_GT(frame.Share(Region{0.0f, 0.3f, 1.0f, 1.0f}, IsWater), 0.05f) << "the sea around the island";
+  EXPECT_GT(frame.Share(Region{0.2f, 0.4f, 0.8f, 0.9f}, IsGreenery), 0.1f) << "grass and trees on the island";
+  EXPECT_GT(frame.Share(Region{0.0f, 0.3f, 1.0f, 1.0f}, IsSand), 0.02f) << "the beach";
 }
 
 TEST_P(WindowTest, TheScreenshotFlagWritesAPngOfTheDrawnFrame) {
