@@ -1,11 +1,29 @@
 #include "platform/UiPointer.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/LocalAdNetwork.h"
+#include "platform/SceneObject.h"
 #include "platform/UiButton.h"
 
 namespace dw {
+namespace {
+
+/// Whether a press lands on the button as drawn: the object's scale grows or shrinks it around its
+/// centre (pop-ups animate that way), and one scaled to nothing is not drawn and takes nothing.
+bool Hits(const UiButton& button, Vec2 point) {
+  const Vec3 scale = button.Owner().transform.LossyScale();
+  if (std::abs(scale.x) < 1e-4f || std::abs(scale.y) < 1e-4f) return false;
+  if (scale.x == 1.0f && scale.y == 1.0f) return button.Contains(point);
+  const Vec2 size = button.Size() * Vec2(std::abs(scale.x), std::abs(scale.y));
+  const Vec2 low = button.ScreenPosition() - size * 0.5f;
+  const Vec2 high = low + size;
+  return point.x >= low.x && point.x < high.x && point.y >= low.y && point.y < high.y;
+}
+
+}  // namespace
 
 UiPointer::UiPointer(Engine& engine) : engine_(&engine) {
   engine.GetInput().SetUiPressHandler([this](Vec2 point) { return Press(point); });
@@ -17,7 +35,7 @@ UiButton* UiPointer::ButtonAt(Vec2 screenPoint) const {
   UiButton* top = nullptr;
   // Found buttons are enabled ones on active objects, in drawing order: a later one of the same layer lies on top
   for (UiButton* button : engine_->FindObjectsOfType<UiButton>()) {
-    if (!button->Visible() || !button->Contains(screenPoint)) continue;
+    if (!button->Visible() || !Hits(*button, screenPoint)) continue;
     if (top == nullptr || button->Layer() >= top->Layer()) top = button;
   }
   return top;

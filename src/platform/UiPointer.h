@@ -10,7 +10,8 @@ class Engine;
 class UiButton;
 
 /// Sends pointer presses to the user interface, headless and windowed alike: a press goes to the
-/// topmost visible button under it (highest layer; of equal layers the one drawn last), which is
+/// topmost visible button under it as drawn (highest layer; of equal layers the one drawn last; its
+/// rectangle scaled by the object's scale, nothing when scaled to nothing), which is
 /// clicked at once, and `Input::PointerConsumedByUi` tells the game the press was taken. While an
 /// ad covers the screen the buttons beneath get nothing.
 class UiPointer : public EngineModule {

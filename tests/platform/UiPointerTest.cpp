@@ -114,6 +114,20 @@ TEST_F(UiPointerTest, AButtonSwitchedOnAgainOrActivatedTakesPressesAgain) {
   EXPECT_EQ(1, clicks["Hidden"]);
 }
 
+TEST_F(UiPointerTest, AScaledButtonTakesPressesWhereItIsDrawnAndOneScaledToNothingTakesNone) {
+  // Low (200 x 200 at the centre) shrunk to half is 100 x 100: x 220..320, where High lies over it
+  PressInTurn({{"inside the shrunk button", {240.0f, 520.0f}, "Low"},
+               {"where it was before shrinking", {180.0f, 400.0f}, ""},
+               {"on Twin1 scaled to nothing", {60.0f, 100.0f}, ""}});
+  for (SceneObject* root : host.engine().Scenes().ActiveScene()->RootObjects()) {
+    if (root->Name() == "Low") root->transform.SetLocalScale(Vec3(0.5f, 0.5f, 1.0f));
+    if (root->Name() == "High") root->SetActive(false);
+    if (root->Name() == "Twin1") root->transform.SetLocalScale(Vec3(0.0f));
+  }
+  host.Step(6);
+  EXPECT_EQ((std::map<std::string, int>{{"Low", 1}}), clicks);
+}
+
 TEST_F(UiPointerTest, AListenerThatThrowsIsLoggedAndThePressIsStillTaken) {
   PressInTurn({{"on Low", {200.0f, 480.0f}, "Low"}});
   for (UiButton* button : host.engine().FindObjectsOfType<UiButton>()) {
