@@ -21,6 +21,9 @@
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "platform/SdlWindow.h"
+#include "platform/ParticleEffect.h"
+#include "platform/TrailRenderer.h"
+#include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "platform/VirtualCamera.h"
 #include "presentation/StockInterface.h"
@@ -375,6 +378,85 @@ TEST_P(HorizonTest, AnOpenAdCoversTheScreenUntilItsCloseButtonIsPressed) {
   host.Step(2);
   EXPECT_FALSE(ads->IsShowing());
   EXPECT_LT(Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsDark), 0.1f);
+}
+
+TEST_P(HorizonTest, ParticlesAndTrailsShowOnlyWhileTheyRun) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  const Region all{0.0f, 0.0f, 1.0f, 1.0f};
+  auto isMagenta = [](Rgb c) { return c.r > 120 && c.b > 120 && c.g < 90; };
+  auto isYellow = [](Rgb c) { return c.r > 150 && c.g > 150 && c.b < 90; };
+  dw::SceneObject& puff = host.engine().CreateObject("Puff");
+  puff.transform.SetPosition(dw::Vec3(-3.0f, 0.0f, 8.0f));
+  auto& effect = puff.AddComponent<dw::ParticleEffect>();
+  effect.SetColor(dw::Color{1.0f, 0.0f, 1.0f, 1.0f});
+  effect.SetLooping(true);
+  dw::SceneObject& blade = host.engine().CreateObject("Blade");
+  blade.transform.SetPosition(dw::Vec3(1.0f, -0.5f, 6.0f));
+  auto& trail = blade.AddComponent<dw::TrailRenderer>();
+  trail.SetColor(dw::Color{1.0f, 1.0f, 0.0f, 1.0f});
+  host.Step(2);
+  EXPECT_EQ(0.0f, Pixels(renderer->LastFrame()).Share(all, isMagenta)) << "a stopped effect shows nothing";
+
+  effect.Play();
+  trail.SetEmitting(true);
+  for (int i = 0; i < 8; ++i) {
+    blade.transform.SetPosition(dw::Vec3(1.0f + 0.25f * static_cast<float>(i), -0.5f, 6.0f));
+    host.Step(1);
+  }
+  const Pixels running(renderer->LastFrame());
+  EXPECT_GT(running.Share(all, isMagenta), 0.001f) << "puffs of the playing effect";
+  EXPECT_GT(running.Share(all, isYellow), 0.001f) << "the ribbon behind the moving object";
+  EXPECT_EQ(0.0f, running.Share(Region{0.0f, 0.0f, 1.0f, 0.2f}, isYellow)) << "the ribbon stays where the object went";
+
+  effect.Stop();
+  trail.SetEmitting(false);
+  trail.Clear();
+  host.Step(1);
+  const Pixels stopped(renderer->LastFrame());
+  EXPECT_EQ(0.0f, stopped.Share(all, isMagenta));
+  EXPECT_EQ(0.0f, stopped.Share(all, isYellow));
+}
+
+TEST_P(HorizonTest, TheCanvasDrawsByLayerFillsFromTheLeftAndSkipsHiddenElements) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  struct Case {
+    const char* name;
+    dw::Color color;
+    int layer;
+    dw::Vec2 offset;
+    dw::Vec2 size;
+    float fill;
+    bool active;
+  };
+  // Created in this order: the layer, not the order, decides what lies on top
+  const Case cases[] = {
+      {"Bar", {1.0f, 0.0f, 0.0f, 1.0f}, 1, {0.0f, 100.0f}, {200.0f, 60.0f}, 0.5f, true},
+      {"Top", {0.0f, 0.0f, 1.0f, 1.0f}, 5, {-120.0f, -100.0f}, {60.0f, 60.0f}, 1.0f, true},
+      {"Under", {0.0f, 1.0f, 0.0f, 1.0f}, 3, {-120.0f, -100.0f}, {60.0f, 60.0f}, 1.0f, true},
+      {"Hidden", {1.0f, 1.0f, 0.0f, 1.0f}, 9, {120.0f, -100.0f}, {60.0f, 60.0f}, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    dw::SceneObject& object = host.engine().CreateObject(c.name);
+    auto& image = object.AddComponent<dw::UiImage>();
+    image.SetColor(c.color);
+    image.SetLayer(c.layer);
+    image.SetOffset(c.offset);
+    image.SetSize(c.size);
+    image.SetFillAmount(c.fill);
+    object.SetActive(c.active);
+  }
+  host.Step(1);
+  const Pixels frame(renderer->LastFrame());
+  // Screen pixels count from the bottom; the bar is centred 100 px above the middle of the 400 px screen
+  auto at = [&](float x, float y) { return frame.At(static_cast<int>(x), static_cast<int>(400.0f - y)); };
+  EXPECT_TRUE(IsRed(at(120.0f, 300.0f))) << "the filled left half of the bar";
+  EXPECT_FALSE(IsRed(at(280.0f, 300.0f))) << "the empty right half";
+  const Rgb top = at(80.0f, 100.0f);
+  EXPECT_TRUE(top.b > 200 && top.g < 60 && top.r < 60) << "the higher layer covers the lower one";
+  const Rgb hidden = at(320.0f, 100.0f);
+  EXPECT_FALSE(hidden.r > 200 && hidden.g > 200 && hidden.b < 60) << "an inactive object's image is not drawn";
 }
 
 // The program itself, as a player starts it
