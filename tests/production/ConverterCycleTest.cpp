@@ -121,6 +121,31 @@ TEST(ConverterCycleTest, DepositedItemsAreConvertedOneCycleAtATime) {
   }
 }
 
+TEST(ConverterCycleTest, ProductsOnThePileArePickedUpByWalkingIntoThem) {
+  for (const Kind& kind : converter::kKinds) {
+    SCOPED_TRACE(kind.label);
+    IslandRig rig(BuiltConverter(kind, 2));
+    ASSERT_TRUE(rig.Start());
+    Stockpile& pile = rig.Get<Stockpile>("Conv/Pile");
+    rig.GiveItems(kind.input, 2);
+    rig.StepSeconds(0.5);
+    rig.MovePlayer(rig.PositionOf("Conv/Deposit/Stand"));
+    ASSERT_TRUE(rig.StepUntil([&] { return rig.backpack().stockList.empty(); }));
+    rig.MovePlayer(Vec3(IslandRig::kAwayX, 0.0f, 0.0f));
+    ASSERT_TRUE(rig.StepUntil([&] { return pile.stockObjects.size() == 2 && !rig.Get<Converter>("Conv").isConverting; }));
+
+    std::vector<Vec3> spots;
+    for (const Ref<SceneObject>& item : pile.stockObjects) spots.push_back(item->transform.Position());
+    for (const Vec3& spot : spots) {
+      rig.MovePlayer(spot);
+      rig.Step(5);
+    }
+    ASSERT_EQ(rig.backpack().stockList.size(), 2u);
+    for (const Ref<Stock>& item : rig.backpack().stockList) EXPECT_EQ(item->stockType, kind.output);
+    for (const Ref<SceneObject>& left : pile.stockObjects) EXPECT_FALSE(left) << "a collected product is still on the pile";
+  }
+}
+
 TEST(ConverterCycleTest, MachineAnimationsLastOnePass) {
   for (const Kind& kind : converter::kKinds) {
     SCOPED_TRACE(kind.label);
@@ -151,6 +176,7 @@ TEST(ConverterCycleTest, MachineAnimationsLastOnePass) {
     rig.Step(2);
     EXPECT_TRUE(carrier.IsInState("Idle"));
     EXPECT_TRUE(body.IsInState("Idle"));
+    EXPECT_EQ(rig.game().ErrorLines(), std::vector<std::string>{});
   }
 }
 

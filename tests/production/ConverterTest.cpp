@@ -10,6 +10,8 @@
 #include "level/LevelManager.h"
 #include "persistence/DataService.h"
 #include "platform/BoxCollider.h"
+#include "platform/MeshData.h"
+#include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleEffect.h"
 #include "production/ConverterAnim.h"
@@ -92,6 +94,30 @@ TEST(ConverterTest, FillingTheBuildDemandBuildsTheMachineAndAdvancesTheChain) {
 
     rig.Step(5);
     EXPECT_EQ(rig.Find("Conv").GetComponentsInChildren<ConverterAnim>(true).size(), 1u) << "a second model was made";
+  }
+}
+
+TEST(ConverterTest, MachineModelsHaveDrawablePartsAndATwoColourFlag) {
+  for (const Kind& kind : converter::kKinds) {
+    SCOPED_TRACE(kind.label);
+    IslandRig rig(LotThenDock(kind, {{kind.levelKey, 1}, {"levelProgress", 1}}));
+    ASSERT_TRUE(rig.Start());
+    SceneObject* model = Model(rig, kind);
+    ASSERT_NE(model, nullptr);
+    for (MeshFilter* filter : model->GetComponentsInChildren<MeshFilter>(true)) {
+      SCOPED_TRACE(filter->Owner().Path());
+      ASSERT_TRUE(filter->GetMesh());
+      const MeshData data = BuildMeshData(*filter->GetMesh(), rig.game().AssetsDir());
+      EXPECT_FALSE(data.indices.empty());
+      const MeshRenderer* renderer = filter->Owner().GetComponent<MeshRenderer>();
+      ASSERT_NE(renderer, nullptr);
+      EXPECT_GE(renderer->SlotCount(), data.slotCount) << "a part of the mesh has no material";
+    }
+    // The level colour goes to slot 1, so the flag's mesh must draw something with it
+    const std::string flag = "Conv/" + std::string(kind.model) + "/Flag";
+    const MeshData flagData = BuildMeshData(*rig.Get<MeshFilter>(flag).GetMesh(), rig.game().AssetsDir());
+    EXPECT_GE(flagData.slotCount, 2);
+    EXPECT_GE(rig.Get<MeshRenderer>(flag).SlotCount(), 2);
   }
 }
 
