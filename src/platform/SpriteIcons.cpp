@@ -128,16 +128,16 @@ void Pickaxe(IconCanvas& c) {
 }
 
 void Splash(IconCanvas& c) {
-  // A calm blue field, the island small in the middle so any screen shape crops only sky and sea
+  // A calm blue field with the island in the middle band, large enough to read when the picture is
+  // stretched over a whole screen, which crops the sides and some sky and sea
   c.Fill([](Vec2 p) { return Box(p, kCentre, Vec2(0.5f)); }, 1.0f);
-  c.Fill([](Vec2 p) { return Disc(p, Vec2(0.57f, 0.44f), 0.045f); }, 0.86f);
-  auto sea = [](Vec2 p) { return (0.535f + 0.004f * std::sin(p.x * 180.0f)) - p.y; };
-  c.Fill([](Vec2 p) { return Ellipse(p, Vec2(0.48f, 0.54f), Vec2(0.09f, 0.03f)); }, 0.5f);
-  c.Fill(sea, 0.74f);
-  c.Fill([](Vec2 p) { return Capsule(p, Vec2(0.47f, 0.53f), Vec2(0.485f, 0.455f), 0.005f); }, 0.4f);
+  c.Fill([](Vec2 p) { return Disc(p, Vec2(0.62f, 0.4f), 0.06f); }, 0.86f);
+  c.Fill([](Vec2 p) { return Ellipse(p, Vec2(0.48f, 0.565f), Vec2(0.17f, 0.05f)); }, 0.5f);
+  c.Fill([](Vec2 p) { return (0.565f + 0.006f * std::sin(p.x * 60.0f)) - p.y; }, 0.74f);
+  c.Fill([](Vec2 p) { return Capsule(p, Vec2(0.46f, 0.56f), Vec2(0.49f, 0.42f), 0.011f); }, 0.4f);
   for (const float turn : {-35.0f, 15.0f, 60.0f, 150.0f, 195.0f}) {
-    const Vec2 top(0.485f, 0.452f);
-    c.Fill([=](Vec2 p) { return Ellipse(Turn(p, top, turn), top + Vec2(0.03f, 0.0f), Vec2(0.032f, 0.008f)); }, 0.4f);
+    const Vec2 top(0.49f, 0.415f);
+    c.Fill([=](Vec2 p) { return Ellipse(Turn(p, top, turn), top + Vec2(0.055f, 0.0f), Vec2(0.058f, 0.014f)); }, 0.4f);
   }
 }
 
