@@ -21,6 +21,7 @@
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "platform/SdlWindow.h"
+#include "platform/Outline.h"
 #include "platform/ParticleEffect.h"
 #include "platform/TrailRenderer.h"
 #include "platform/UiImage.h"
@@ -416,6 +417,24 @@ TEST_P(HorizonTest, ParticlesAndTrailsShowOnlyWhileTheyRun) {
   const Pixels stopped(renderer->LastFrame());
   EXPECT_EQ(0.0f, stopped.Share(all, isMagenta));
   EXPECT_EQ(0.0f, stopped.Share(all, isYellow));
+}
+
+TEST_P(HorizonTest, AnEnabledOutlineRingsTheObjectAndLeavesItsFaceAlone) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  auto isMagenta = [](Rgb c) { return c.r > 200 && c.b > 200 && c.g < 60; };
+  dw::SceneObject& box = host.engine().FindObjectOfType<dw::MeshFilter>()->Owner();
+  auto& outline = box.AddComponent<dw::Outline>();
+  outline.SetColor(dw::Color{1.0f, 0.0f, 1.0f, 1.0f});
+  outline.SetWidth(4.0f);
+  host.Step(1);
+  const Pixels ringed(renderer->LastFrame());
+  EXPECT_GT(ringed.Share(Region{0.3f, 0.3f, 0.7f, 0.7f}, isMagenta), 0.01f) << "the line around the box";
+  EXPECT_EQ(0.0f, ringed.Share(Region{0.47f, 0.47f, 0.53f, 0.53f}, isMagenta)) << "not over the box itself";
+  EXPECT_EQ(0.0f, ringed.Share(Region{0.0f, 0.0f, 0.25f, 1.0f}, isMagenta)) << "only near the box";
+  outline.SetEnabled(false);
+  host.Step(1);
+  EXPECT_EQ(0.0f, Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, isMagenta));
 }
 
 TEST_P(HorizonTest, TheCanvasDrawsByLayerFillsFromTheLeftAndSkipsHiddenElements) {
