@@ -36,14 +36,17 @@ constexpr int kProductSound = 15;
 /// Sound of a build or upgrade.
 constexpr int kBuildSound = 5;
 
+/// The hub's converter table; a hub without one is a set-up mistake.
 ConverterConfiguration& Converters() {
   const auto& table = HCService::instance->converterConfiguration;
   if (!table) throw std::logic_error("HCService has no converterConfiguration: set it in the Splash scene");
   return *table;
 }
 
+/// The progress record with the stored and maximum levels.
 DataService& Data() { return *HCService::instance->dataService; }
 
+/// Whether the object, or an object above it, is about to be destroyed.
 bool DestroyRequested(const dw::SceneObject& object) {
   for (const dw::SceneObject* o = &object; o != nullptr; o = o->Parent()) {
     if (o->IsDestroyRequested()) return true;

@@ -15,6 +15,7 @@ namespace {
 /// Shortest pass the animations are asked to play, so a zero time never divides by zero.
 constexpr float kShortestPass = 0.001f;
 
+/// The controller on a part of the model; a part without one is a mistake in the machine template.
 dw::Animator* AnimatorOn(const dw::Ref<dw::SceneObject>& object, const char* field) {
   if (!object) return nullptr;
   dw::Animator* animator = object->GetComponent<dw::Animator>();
@@ -25,6 +26,7 @@ dw::Animator* AnimatorOn(const dw::Ref<dw::SceneObject>& object, const char* fie
   return animator;
 }
 
+/// The hub's converter table; a hub without one is a set-up mistake.
 const ConverterConfiguration& Converters() {
   const auto& table = HCService::instance->converterConfiguration;
   if (!table) throw std::logic_error("HCService has no converterConfiguration: set it in the Splash scene");
