@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     if (auto mixer = dw::SdlMixerBackend::Open(audioError)) {
       dw::Audio(engine).SetBackend(std::move(mixer));
     } else {
-      dw::Log::Info("No sound device, playing silently: " + audioError);
+      dw::Log::Error("No sound device, playing silently: " + audioError);
     }
   }
 

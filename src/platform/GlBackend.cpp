@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,19 @@ void SetVec3(GLuint program, const char* uniform, Vec3 v) { glUniform3f(At(progr
 void SetColor(GLuint program, const char* uniform, Color c) { glUniform4f(At(program, uniform), c.r, c.g, c.b, c.a); }
 
 }  // namespace
+
+// Adds the time spent inside one GL entry point to the frame's total
+class GlBackend::CallTimer {
+ public:
+  explicit CallTimer(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+  ~CallTimer() { total_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count(); }
+  CallTimer(const CallTimer&) = delete;
+  CallTimer& operator=(const CallTimer&) = delete;
+
+ private:
+  double& total_;
+  std::chrono::steady_clock::time_point start_;
+};
 
 struct GlBackend::Programs {
   GLuint lit = 0;
@@ -159,6 +173,7 @@ std::string GlBackend::Describe() {
 }
 
 GpuMesh GlBackend::UploadMesh(const std::vector<LitVertex>& vertices, const std::vector<uint32_t>& indices) {
+  const CallTimer timed(glMilliseconds_);
   GpuMesh mesh;
   glGenVertexArrays(1, &mesh.vertexArray);
   glGenBuffers(1, &mesh.vertexBuffer);
@@ -185,6 +200,7 @@ GpuMesh GlBackend::UploadMesh(const std::vector<LitVertex>& vertices, const std:
 }
 
 void GlBackend::DeleteMesh(GpuMesh& mesh) {
+  const CallTimer timed(glMilliseconds_);
   if (mesh.vertexArray != 0) glDeleteVertexArrays(1, &mesh.vertexArray);
   if (mesh.vertexBuffer != 0) glDeleteBuffers(1, &mesh.vertexBuffer);
   if (mesh.indexBuffer != 0) glDeleteBuffers(1, &mesh.indexBuffer);
@@ -192,6 +208,7 @@ void GlBackend::DeleteMesh(GpuMesh& mesh) {
 }
 
 GpuTexture GlBackend::UploadTexture(const ImageData& image) {
+  const CallTimer timed(glMilliseconds_);
   GpuTexture texture;
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
@@ -212,6 +229,7 @@ GpuTexture GlBackend::UploadTexture(const ImageData& image) {
 }
 
 void GlBackend::DeleteTexture(GpuTexture& texture) {
+  const CallTimer timed(glMilliseconds_);
   if (texture.id != 0) glDeleteTextures(1, &texture.id);
   texture = GpuTexture{};
 }
@@ -223,6 +241,8 @@ void GlBackend::UseProgram(uint32_t program) {
 }
 
 void GlBackend::BeginFrame(int width, int height) {
+  glMilliseconds_ = 0.0;
+  const CallTimer timed(glMilliseconds_);
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   drawCalls_ = 0;
@@ -242,6 +262,7 @@ void GlBackend::BeginFrame(int width, int height) {
 }
 
 void GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
+  const CallTimer timed(glMilliseconds_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glEnable(GL_DEPTH_TEST);
@@ -256,6 +277,7 @@ void GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
 }
 
 void GlBackend::DrawShadowCaster(const GpuMesh& mesh, const Mat4& model) {
+  const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
   SetMat4(programs_->depth, "uModel", model);
   glBindVertexArray(mesh.vertexArray);
@@ -264,12 +286,14 @@ void GlBackend::DrawShadowCaster(const GpuMesh& mesh, const Mat4& model) {
 }
 
 void GlBackend::EndShadowPass() {
+  const CallTimer timed(glMilliseconds_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
 }
 
 void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizon) {
+  const CallTimer timed(glMilliseconds_);
   const GLuint program = programs_->sky;
   UseProgram(program);
   SetMat4(program, "uInverseViewProjection", inverseViewProjection);
@@ -284,6 +308,7 @@ void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizo
 }
 
 void GlBackend::BeginLitPass(const SceneLighting& lighting) {
+  const CallTimer timed(glMilliseconds_);
   const GLuint program = programs_->lit;
   UseProgram(program);
   SetMat4(program, "uViewProjection", lighting.viewProjection);
@@ -305,6 +330,7 @@ void GlBackend::BeginLitPass(const SceneLighting& lighting) {
 }
 
 void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vector<Color>& slotColors, bool wave) {
+  const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
   const GLuint program = programs_->lit;
   UseProgram(program);
@@ -328,6 +354,7 @@ void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vecto
 }
 
 void GlBackend::DrawOutlineMask(const GpuMesh& mesh, const Mat4& model) {
+  const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
   const GLuint program = programs_->flat;
   UseProgram(program);
@@ -350,6 +377,7 @@ void GlBackend::DrawOutlineMask(const GpuMesh& mesh, const Mat4& model) {
 }
 
 void GlBackend::DrawOutlineShell(const GpuMesh& mesh, const Mat4& model, Vec3 centre, Color color, float widthPixels) {
+  const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
   const GLuint program = programs_->outline;
   UseProgram(program);
@@ -370,9 +398,13 @@ void GlBackend::DrawOutlineShell(const GpuMesh& mesh, const Mat4& model, Vec3 ce
   glDisable(GL_STENCIL_TEST);
 }
 
-void GlBackend::ClearOutlineMask() { glClear(GL_STENCIL_BUFFER_BIT); }
+void GlBackend::ClearOutlineMask() {
+  const CallTimer timed(glMilliseconds_);
+  glClear(GL_STENCIL_BUFFER_BIT);
+}
 
 void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
+  const CallTimer timed(glMilliseconds_);
   if (triangles.empty()) return;
   const GLuint program = programs_->effect;
   UseProgram(program);
@@ -396,6 +428,7 @@ void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
 }
 
 void GlBackend::BeginUiPass() {
+  const CallTimer timed(glMilliseconds_);
   const GLuint program = programs_->ui;
   UseProgram(program);
   glUniform2f(At(program, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
@@ -410,6 +443,7 @@ void GlBackend::BeginUiPass() {
 }
 
 void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint) {
+  const CallTimer timed(glMilliseconds_);
   const GLuint program = programs_->ui;
   UseProgram(program);
   // Pictures are stored rows from the top, the screen counts from the bottom

@@ -110,9 +110,12 @@ class GlBackend {
   void Finish() const;
   /// Draw calls issued since `BeginFrame`.
   int DrawCalls() const { return drawCalls_; }
+  /// Milliseconds spent inside GL calls since `BeginFrame` (with a software GL this includes its vertex work).
+  double GlMilliseconds() const { return glMilliseconds_; }
 
  private:
   struct Programs;
+  class CallTimer;
   void UseProgram(uint32_t program);
 
   std::unique_ptr<Programs> programs_;
@@ -129,6 +132,7 @@ class GlBackend {
   int width_ = 0;
   int height_ = 0;
   int drawCalls_ = 0;
+  double glMilliseconds_ = 0.0;
   Mat4 viewProjection_{1.0f};
   uint32_t currentProgram_ = 0;
 };

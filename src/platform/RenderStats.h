@@ -15,8 +15,11 @@ struct RenderStats {
   int batchedRenderers = 0;
   /// UI elements drawn.
   int uiElements = 0;
-  /// CPU time of the renderer's own work for the frame in milliseconds (without waiting for the GPU or the swap).
+  /// CPU time of the renderer's own work for the frame in milliseconds: walking the scene, batching,
+  /// effects and UI layout, text and sprite pictures; without the time inside GL calls and the swap.
   double cpuMilliseconds = 0.0;
+  /// Time inside GL calls in milliseconds (with a software GL this includes its vertex and set-up work).
+  double glMilliseconds = 0.0;
 };
 
 }  // namespace dw

@@ -1,5 +1,6 @@
 #include "platform/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -78,7 +79,6 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<SdlWindow> window, RendererOp
   sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
   sea_->sea = true;
   sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
-  Log::Info("Renderer: " + GlBackend::Describe() + " on " + window_->DriverName());
 }
 
 Renderer::~Renderer() {
@@ -118,7 +118,9 @@ void Renderer::LateFrame(Engine& engine) {
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
   stats_.drawCalls = gl_->DrawCalls();
   stats_.frame = engine.FrameCount();
-  stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  stats_.glMilliseconds = gl_->GlMilliseconds();
+  stats_.cpuMilliseconds = std::max(total - stats_.glMilliseconds, 0.0);
 
   const std::string asked = engine.GetDevice().TakeScreenshotRequest();
   if (!asked.empty()) WriteScreenshot(asked);
@@ -218,7 +220,8 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
 }
 
 void Renderer::WriteScreenshot(const std::filesystem::path& file) {
-  if (WritePng(gl_->ReadPixels(), file)) Log::Info("Screenshot saved to " + file.string());
+  // WritePng reports a failure itself; the game's log stays the game's own otherwise
+  WritePng(gl_->ReadPixels(), file);
 }
 
 void Renderer::FinishGpu() { gl_->Finish(); }
