@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/CameraRig.h"
 #include "platform/Engine.h"
@@ -417,6 +418,41 @@ TEST_P(HorizonTest, ParticlesAndTrailsShowOnlyWhileTheyRun) {
   const Pixels stopped(renderer->LastFrame());
   EXPECT_EQ(0.0f, stopped.Share(all, isMagenta));
   EXPECT_EQ(0.0f, stopped.Share(all, isYellow));
+}
+
+// Notes every pause and resume the application reports
+class PauseProbe : public dw::Component {
+ public:
+  std::vector<bool> reports;
+  void OnApplicationPause(bool paused) override { reports.push_back(paused); }
+};
+
+void PushWindowEvent(SDL_WindowEventID kind) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(kind);
+  SDL_PushEvent(&event);
+}
+
+TEST_P(HorizonTest, FocusPausesAndResumesOnceEachAndClosingTheWindowQuits) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  auto& probe = host.engine().CreateObject("Probe").AddComponent<PauseProbe>();
+  // Losing focus and then being minimised is one trip to the background
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  host.Step(1);
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  host.Step(1);
+  EXPECT_EQ((std::vector<bool>{true, false}), probe.reports);
+  EXPECT_FALSE(host.engine().QuitRequested());
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  host.Step(1);
+  EXPECT_TRUE(host.engine().QuitRequested());
+  EXPECT_EQ(0, host.engine().ExitCode());
 }
 
 TEST_P(HorizonTest, AnEnabledOutlineRingsTheObjectAndLeavesItsFaceAlone) {
