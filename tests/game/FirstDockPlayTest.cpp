@@ -50,8 +50,10 @@ TEST(FirstDockPlay, ScriptedPointerInputChopsCarriesAndRepairsTheFirstDock) {
   ASSERT_TRUE(game.StepUntil([&] { return demand->filledStock == 2; }, 200));
   EXPECT_GT(game.engine().FrameCount(), firstItem) << "one item per hand-over interval";
   ASSERT_TRUE(game.StepUntilLogged("insAd is Fired", 300));
-  EXPECT_EQ(3u, PlayerBackpack().stockList.size());
-  EXPECT_EQ("3", WoodCounter());
+  // The first island's variant makes the dock ask for five logs, whatever the dock itself says
+  EXPECT_EQ(5, demand->requiredStock);
+  EXPECT_EQ(1u, PlayerBackpack().stockList.size());
+  EXPECT_EQ("1", WoodCounter());
 
   // Off the edge: back on the spawn point with nothing on the back
   ASSERT_TRUE(game.StepUntil([] { return PlayerBackpack().stockList.empty(); }, 400));

@@ -1,0 +1,100 @@
+// The first island played from its first dock to its last lock by scripted
+// pointer input alone, then the second island loaded; a second start on the
+// same data folder opens the second island.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/HCService.h"
+#include "persistence/DataService.h"
+#include "platform/ScriptedInput.h"
+#include "support/GameHost.h"
+
+namespace dw::test {
+namespace {
+
+const std::string kScript = std::string(DRIFTWOOD_TEST_DATA) + "/level0-playthrough.jsonl";
+
+std::string ReadFile(const std::filesystem::path &file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Loaded(GameHost &game, const std::string &scene) {
+  for (const std::string &name : game.LoadedSceneNames()) {
+    if (name == scene) return true;
+  }
+  return false;
+}
+
+TEST(Level0Playthrough, TheScriptPlaysTheFirstIslandToItsEndAndTheSecondIslandFollows) {
+  const int64_t lastFrame = ScriptedInput::Load(kScript)->LastFrame();
+  TempDir saved;
+  {
+    GameHost game;
+    game.Start();
+    game.engine().AddModule(ScriptedInput::Load(kScript));
+    ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 300));
+
+    // Every element of the chain, in order, then the end of the island
+    ASSERT_TRUE(game.StepUntilLogged("insAdEnd is Fired", static_cast<int>(lastFrame) + 600))
+        << "chain stopped at element " << game.data().levelProgress;
+    EXPECT_EQ(5, game.log().Count("insAd is Fired"));
+    EXPECT_TRUE(game.log().Contains("Wood Converter Converter Chain Completed"));
+
+    // The level is finished at once or when the interstitial closes; the next
+    // island comes 1.9 s later
+    ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == 1; }, 60 * 8));
+    const double finishedAt = game.engine().Time();
+    ASSERT_TRUE(game.StepUntil([&] { return Loaded(game, "Level 1") && !Loaded(game, "Level 0"); }, 60 * 4));
+    EXPECT_NEAR(1.9, game.engine().Time() - finishedAt, 0.1);
+    ASSERT_TRUE(game.StepUntilLogged("Stone Converter Converter Locked", 60));
+    EXPECT_EQ(0, game.data().levelProgress);
+    game.Step(30);
+    for (const std::string &error : game.ErrorLines()) ADD_FAILURE() << error;
+
+    // Quitting saves; a second start on a copy of that progress opens the
+    // second island
+    game.engine().Shutdown();
+    std::filesystem::copy(game.DataDir(), saved.Path(), std::filesystem::copy_options::recursive);
+  }
+  GameHostOptions again;
+  again.dataFrom = saved.Path();
+  GameHost restarted(again);
+  ASSERT_TRUE(restarted.StartAndPlay());
+  EXPECT_EQ((std::vector<std::string>{"Splash", "Level 1"}), restarted.LoadedSceneNames());
+  EXPECT_EQ(1, restarted.data().currentLevel);
+}
+
+TEST(Level0Playthrough, TheProgramPlaysTheSameScriptFromTheCommandLineAndStartsAgainOnTheNextIsland) {
+  TempDir data;
+  const int64_t frames = ScriptedInput::Load(kScript)->LastFrame() + 900;
+  const std::filesystem::path save = data.Path() / "save";
+  const auto run = [&](int64_t count, const std::string &input, const std::string &name) {
+    const std::string command = std::string(DRIFTWOOD_BINARY) + " --headless --frames " + std::to_string(count) +
+                                input + " --data-dir '" + save.string() + "' > '" +
+                                (data.Path() / (name + ".out")).string() + "' 2> '" +
+                                (data.Path() / (name + ".err")).string() + "'";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(0, run(frames, " --input '" + kScript + "'", "first"));
+  const std::string log = ReadFile(data.Path() / "first.out");
+  const size_t end = log.find("insAdEnd is Fired");
+  ASSERT_NE(std::string::npos, end) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+  EXPECT_NE(std::string::npos, log.find("Level 0KAPATILDI", end));
+  EXPECT_NE(std::string::npos, log.find("Stone Converter Converter Locked", end));
+  EXPECT_EQ("", ReadFile(data.Path() / "first.err"));
+
+  ASSERT_EQ(0, run(300, "", "second"));
+  const std::string second = ReadFile(data.Path() / "second.out");
+  EXPECT_NE(std::string::npos, second.find("Stone Converter Converter Locked")) << second;
+  EXPECT_EQ(std::string::npos, second.find("Wood Converter")) << "the first island must not open again";
+  EXPECT_EQ("", ReadFile(data.Path() / "second.err"));
+}
+
+}  // namespace
+}  // namespace dw::test

@@ -1,0 +1,72 @@
+#pragma once
+// A player made of code: steers the character with the same pointer presses a finger would make,
+// watching the game to decide where to go next, and writes every press it made as an input script.
+// Played back with --input, the script repeats the run exactly, because headless runs are deterministic.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/EngineModule.h"
+#include "platform/Math.h"
+#include "platform/ScriptedInput.h"
+
+namespace dw {
+class Engine;
+class SceneObject;
+}  // namespace dw
+
+/// One thing the bot does; `run` is called at the start of every frame until it returns true.
+struct BotStep {
+  std::string label;
+  std::function<bool(class PlayBot&)> run;
+  /// Frames the step may take before the bot gives up (the plan is then broken).
+  int64_t maxFrames = 60 * 120;
+};
+
+/// Plays a list of steps through pointer input and records that input.
+class PlayBot : public dw::EngineModule {
+ public:
+  explicit PlayBot(std::vector<BotStep> plan) : plan_(std::move(plan)) {}
+
+  /// Runs the current step; moves on when it is done.
+  void BeginFrame(dw::Engine& engine) override;
+
+  /// The engine being played (valid inside steps).
+  dw::Engine& GetEngine() const { return *engine_; }
+  /// True once every step is done.
+  bool Finished() const { return next_ >= plan_.size(); }
+  /// True when a step ran out of frames.
+  bool Failed() const { return failed_; }
+  /// The step that is running, or the one that failed.
+  const std::string& CurrentLabel() const;
+  /// Every pointer event made so far.
+  const std::vector<dw::ScriptedInput::Event>& Recorded() const { return recorded_; }
+  /// Writes the recorded events as a JSON-lines input script.
+  void WriteScript(const std::filesystem::path& file) const;
+
+  /// Pushes the character towards a point on the ground; true when it is within `radius`.
+  bool Steer(const dw::Vec3& target, float radius);
+  /// Lifts the finger if it is down.
+  void Release();
+  /// Frames spent in the current step.
+  int64_t StepFrames() const;
+
+  /// The player's position.
+  dw::Vec3 PlayerPosition() const;
+  /// An object of the loaded scenes by its path from the scene root ("Dock 1/Demand"); throws when absent.
+  dw::SceneObject& Object(const std::string& path) const;
+
+ private:
+  void Record(dw::ScriptedInput::Event::Kind kind, dw::Vec2 position);
+
+  std::vector<BotStep> plan_;
+  size_t next_ = 0;
+  int64_t stepStart_ = 0;
+  bool failed_ = false;
+  dw::Engine* engine_ = nullptr;
+  bool pressed_ = false;
+  dw::Vec2 pointer_{0.0f, 0.0f};
+  std::vector<dw::ScriptedInput::Event> recorded_;
+};
