@@ -159,7 +159,8 @@ TEST(AdManagerServiceTest, TheRetryDelayIsCappedAtSixtyFourSeconds) {
 }
 
 TEST(AdManagerServiceTest, ASuccessfulLoadStartsTheDelaysOverAtTwoSeconds) {
-  AdWorld world({.ads = QuickAds({{"loadDelaySeconds", 0.0}}), .adService = {{"interID", AdWorld::kUnknownUnit}}});
+  AdWorld world({.ads = QuickAds({{"loadDelaySeconds", 0.0}}), .adService = {{"interID", AdWorld::kUnknownUnit}},
+                 .sample = false});
   std::vector<double> failures;
   world.game().Start();
   world.network().AddEventHandler(AdFormat::Interstitial, AdEventKind::LoadFailed,
