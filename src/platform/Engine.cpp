@@ -284,6 +284,19 @@ void Engine::ForEachActiveObject(const std::function<bool(SceneObject&)>& visit)
   }
 }
 
+SceneObject* Engine::FindObject(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (Scene* scene : LiveScenes()) {
+    for (SceneObject* root : scene->RootObjects()) {
+      if (root->Name() != rootName || root->IsDestroyRequested()) continue;
+      if (slash == std::string_view::npos) return root;
+      if (SceneObject* object = root->Find(path.substr(slash + 1))) return object;
+    }
+  }
+  return nullptr;
+}
+
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
   SceneObject* result = nullptr;
   ForEachActiveObject([&](SceneObject& object) {

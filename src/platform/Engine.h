@@ -112,6 +112,9 @@ class Engine {
   /// Keeps the object's root across single-mode scene loads.
   void KeepAcrossSceneChanges(SceneObject& object);
 
+  /// The object at a path from a root of the loaded scenes ("Dock 1/Demand"), active or not; nullptr when
+  /// there is none. Roots already asked to be destroyed are passed over.
+  SceneObject* FindObject(std::string_view path) const;
   /// The first active object with this tag, or nullptr.
   SceneObject* FindWithTag(std::string_view tag) const;
   /// Every active object with this tag.

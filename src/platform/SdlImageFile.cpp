@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ImageFile.h"
+#include "platform/SdlSurface.h"
 
 namespace dw {
 
@@ -13,8 +14,12 @@ std::optional<ImageData> ReadImageFile(const std::filesystem::path& file, std::s
     error = IMG_GetError();
     return std::nullopt;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  return TakeSurfacePixels(loaded, error);
+}
+
+std::optional<ImageData> TakeSurfacePixels(SDL_Surface* surface, std::string& error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
   if (rgba == nullptr) {
     error = SDL_GetError();
     return std::nullopt;

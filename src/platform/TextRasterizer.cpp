@@ -4,11 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "platform/Log.h"
+#include "platform/SdlSurface.h"
 
 namespace dw {
 namespace {
@@ -95,24 +96,13 @@ ImageData TextRasterizer::Render(const std::string& utf8Text, int pixelSize) {
     Log::Error("cannot draw the text '" + utf8Text + "': " + TTF_GetError());
     return image;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(rendered);
-  if (rgba == nullptr) {
-    Log::Error(std::string("cannot draw text: ") + SDL_GetError());
+  std::string error;
+  std::optional<ImageData> pixels = TakeSurfacePixels(rendered, error);
+  if (!pixels) {
+    Log::Error("cannot draw text: " + error);
     return image;
   }
-  image.width = rgba->w;
-  image.height = rgba->h;
-  image.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4, 0);
-  SDL_LockSurface(rgba);
-  const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(image.rgba.data() + static_cast<size_t>(y) * rowBytes,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), rowBytes);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return image;
+  return std::move(*pixels);
 }
 
 }  // namespace dw

@@ -75,15 +75,7 @@ class AdWorld {
 
   /// The object at a path of the loaded scenes ("Dock1", "Dock1/Demand").
   SceneObject& Find(const std::string& path) {
-    const size_t slash = path.find('/');
-    const std::string rootName = path.substr(0, slash);
-    for (Scene* scene : engine().LiveScenes()) {
-      for (SceneObject* root : scene->RootObjects()) {
-        if (root->Name() != rootName || root->IsDestroyRequested()) continue;
-        if (slash == std::string::npos) return *root;
-        if (SceneObject* object = root->Find(path.substr(slash + 1))) return *object;
-      }
-    }
+    if (SceneObject* object = engine().FindObject(path)) return *object;
     throw std::logic_error("AdWorld: no object at '" + path + "'");
   }
   /// Completes the chain element "Dock<index>" as its filled demand would.

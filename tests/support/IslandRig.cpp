@@ -216,15 +216,7 @@ Backpack& IslandRig::backpack() { return *mechanics().backpack; }
 SoundService& IslandRig::sound() { return *game_.hub().soundService; }
 
 SceneObject& IslandRig::Find(const std::string& path) {
-  const size_t slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
-  for (Scene* scene : engine().LiveScenes()) {
-    for (SceneObject* root : scene->RootObjects()) {
-      if (root->Name() != rootName || root->IsDestroyRequested()) continue;
-      if (slash == std::string::npos) return *root;
-      if (SceneObject* object = root->Find(path.substr(slash + 1))) return *object;
-    }
-  }
+  if (SceneObject* object = engine().FindObject(path)) return *object;
   throw std::logic_error("IslandRig: no object at '" + path + "'");
 }
 

@@ -19,13 +19,6 @@ constexpr float kRestX = 270.0f;
 constexpr float kRestY = 300.0f;
 constexpr float kDrag = 120.0f;
 
-SceneObject* FindChild(SceneObject& parent, const std::string& name) {
-  for (SceneObject* child : parent.Children()) {
-    if (child->Name() == name) return child;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void PlayBot::BeginFrame(Engine& engine) {
@@ -59,27 +52,6 @@ int64_t PlayBot::StepFrames() const { return engine_->FrameCount() - stepStart_;
 
 Vec3 PlayBot::PlayerPosition() const {
   return HCService::instance->mechanicManager->playerObject->transform.Position();
-}
-
-SceneObject& PlayBot::Object(const std::string& path) const {
-  const size_t slash = path.find('/');
-  const std::string rootName = path.substr(0, slash);
-  SceneObject* found = nullptr;
-  engine_->ForEachActiveObject([&](SceneObject& object) {
-    if (object.Parent() == nullptr && object.Name() == rootName) {
-      found = &object;
-      return false;
-    }
-    return true;
-  });
-  size_t start = slash;
-  while (found != nullptr && start != std::string::npos) {
-    const size_t end = path.find('/', start + 1);
-    found = FindChild(*found, path.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
-    start = end;
-  }
-  if (found == nullptr) throw std::runtime_error("the bot found no object '" + path + "'");
-  return *found;
 }
 
 bool PlayBot::Steer(const Vec3& target, float radius) {

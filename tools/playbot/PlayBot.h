@@ -14,7 +14,6 @@
 
 namespace dw {
 class Engine;
-class SceneObject;
 }  // namespace dw
 
 /// One thing the bot does; `run` is called at the start of every frame until it returns true.
@@ -55,8 +54,6 @@ class PlayBot : public dw::EngineModule {
 
   /// The player's position.
   dw::Vec3 PlayerPosition() const;
-  /// An object of the loaded scenes by its path from the scene root ("Dock 1/Demand"); throws when absent.
-  dw::SceneObject& Object(const std::string& path) const;
 
  private:
   void Record(dw::ScriptedInput::Event::Kind kind, dw::Vec2 position);
