@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
+#include "game/ChainPlayer.h"
 #include "game/GameTypes.h"
+#include "game/PlayBot.h"
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/LoadError.h"
@@ -75,6 +77,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterGame(engine);
+  if (line->autoplay && !line->inputFile.empty()) {
+    std::fprintf(stderr, "driftwood: --autoplay and --input both steer the player; give one of them\n");
+    return 2;
+  }
+  // The play bot plays island after island, as a tireless player would
+  if (line->autoplay) engine.AddModule(std::make_unique<PlayBot>(PlayEveryIsland()));
   if (!line->inputFile.empty()) {
     try {
       engine.AddModule(dw::ScriptedInput::Load(line->inputFile));

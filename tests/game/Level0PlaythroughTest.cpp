@@ -3,11 +3,15 @@
 // same data folder opens the second island.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "core/HCService.h"
+#include "game/ChainPlayer.h"
+#include "game/PlayBot.h"
 #include "persistence/DataService.h"
 #include "platform/ScriptedInput.h"
 #include "support/GameHost.h"
@@ -94,6 +98,33 @@ TEST(Level0Playthrough, TheProgramPlaysTheSameScriptFromTheCommandLineAndStartsA
   EXPECT_NE(std::string::npos, second.find("Stone Converter Converter Locked")) << second;
   EXPECT_EQ(std::string::npos, second.find("Wood Converter")) << "the first island must not open again";
   EXPECT_EQ("", ReadFile(data.Path() / "second.err"));
+}
+
+// The bot plays the islands as they are now: when a layout change leaves an island that cannot be
+// finished, this says so (and the recorded script above then needs making again with driftwood_playbot)
+TEST(Level0Playthrough, TheBotFinishesBothIslands) {
+  GameHost game;
+  game.Start();
+  auto& bot = static_cast<PlayBot&>(game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(2))));
+  ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 300));
+  ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == 2 || bot.Failed(); }, 60 * 60 * 10))
+      << "the bot was at '" << bot.CurrentLabel() << "'";
+  EXPECT_FALSE(bot.Failed()) << bot.CurrentLabel();
+  EXPECT_TRUE(game.log().Contains("Wood Converter Converter Chain Completed"));
+  EXPECT_TRUE(game.log().Contains("Stone Converter Converter Chain Completed"));
+  for (const std::string& error : game.ErrorLines()) ADD_FAILURE() << error;
+}
+
+TEST(Level0Playthrough, AutoplayAndAnInputScriptTogetherAreRefused) {
+  TempDir data;
+  const std::string command = std::string(DRIFTWOOD_BINARY) + " --headless --frames 10 --autoplay --input '" + kScript +
+                              "' --data-dir '" + (data.Path() / "save").string() + "' > /dev/null 2> '" +
+                              (data.Path() / "err.txt").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(2, WEXITSTATUS(status));
+  EXPECT_NE(std::string::npos, ReadFile(data.Path() / "err.txt").find("--autoplay and --input"));
+  EXPECT_FALSE(std::filesystem::exists(data.Path() / "save" / "progress.db")) << "nothing is written";
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ChainPlayer.h"
-#include "PlayBot.h"
+#include "game/ChainPlayer.h"
+#include "game/PlayBot.h"
 #include "game/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

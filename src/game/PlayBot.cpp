@@ -1,4 +1,4 @@
-#include "PlayBot.h"
+#include "game/PlayBot.h"
 
 #include <cmath>
 #include <fstream>

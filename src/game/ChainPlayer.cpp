@@ -1,4 +1,4 @@
-#include "ChainPlayer.h"
+#include "game/ChainPlayer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -150,7 +150,11 @@ BotStep PlayChainToTheEnd() {
     LevelManager* manager = engine.FindObjectOfType<LevelManager>();
     if (manager == nullptr) return false;
     const DataService& data = *HCService::instance->dataService;
-    if (*island < 0) *island = data.currentLevel;
+    // Between islands the finished one may still be closing: wait for a chain with work left
+    if (*island < 0) {
+      if (data.levelProgress >= static_cast<int>(manager->levelChainObjects.size())) return false;
+      *island = data.currentLevel;
+    }
     // The island is done once its last element is; the next island is not the bot's business
     if (data.currentLevel != *island || data.levelProgress >= static_cast<int>(manager->levelChainObjects.size())) {
       bot.Release();
@@ -184,4 +188,10 @@ BotStep PlayChainToTheEnd() {
     return false;
   };
   return step;
+}
+
+std::vector<BotStep> PlayEveryIsland(int islands) {
+  std::vector<BotStep> plan;
+  for (int i = 0; i < islands; ++i) plan.push_back(PlayChainToTheEnd());
+  return plan;
 }
