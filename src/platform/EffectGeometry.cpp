@@ -21,12 +21,17 @@ float Hash(uint32_t a, uint32_t b) {
   return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000u);
 }
 
-void AddQuad(Vec3 centre, Vec3 right, Vec3 up, glm::vec4 color, std::vector<EffectVertex>& out) {
-  const Vec3 a = centre - right - up;
-  const Vec3 b = centre + right - up;
-  const Vec3 c = centre + right + up;
-  const Vec3 d = centre - right + up;
-  for (const Vec3& p : {a, b, c, a, c, d}) out.push_back(EffectVertex{p, color});
+// A round puff facing the camera: full colour at the centre fading to clear at the rim
+void AddPuff(Vec3 centre, Vec3 right, Vec3 up, glm::vec4 color, std::vector<EffectVertex>& out) {
+  constexpr int kRim = 8;
+  const glm::vec4 rimColor(color.r, color.g, color.b, 0.0f);
+  for (int i = 0; i < kRim; ++i) {
+    const float a0 = 2.0f * math::kPi * static_cast<float>(i) / kRim;
+    const float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / kRim;
+    out.push_back(EffectVertex{centre, color});
+    out.push_back(EffectVertex{centre + right * std::cos(a0) + up * std::sin(a0), rimColor});
+    out.push_back(EffectVertex{centre + right * std::cos(a1) + up * std::sin(a1), rimColor});
+  }
 }
 
 }  // namespace
@@ -52,7 +57,7 @@ void AddParticlePuffs(const ParticleEffect& effect, const Billboard& camera, std
     const Vec3 centre = origin + Vec3(std::cos(angle) * speed, rise, std::sin(angle) * speed) * travel * duration;
     const float size = 0.12f + 0.25f * std::sin(life * math::kPi);
     const glm::vec4 color(c.r, c.g, c.b, c.a * (1.0f - life) * 0.9f);
-    AddQuad(centre, camera.right * size, camera.up * size, color, out);
+    AddPuff(centre, camera.right * size, camera.up * size, color, out);
   }
 }
 
