@@ -21,16 +21,23 @@ float Hash(uint32_t a, uint32_t b) {
   return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000u);
 }
 
-// A round puff facing the camera: full colour at the centre fading to clear at the rim
+// A round puff facing the camera: a solid core that fades to clear at the rim
 void AddPuff(Vec3 centre, Vec3 right, Vec3 up, glm::vec4 color, std::vector<EffectVertex>& out) {
   constexpr int kRim = 8;
+  constexpr float kCore = 0.7f;
   const glm::vec4 rimColor(color.r, color.g, color.b, 0.0f);
   for (int i = 0; i < kRim; ++i) {
     const float a0 = 2.0f * math::kPi * static_cast<float>(i) / kRim;
     const float a1 = 2.0f * math::kPi * static_cast<float>(i + 1) / kRim;
+    const Vec3 d0 = right * std::cos(a0) + up * std::sin(a0);
+    const Vec3 d1 = right * std::cos(a1) + up * std::sin(a1);
     out.push_back(EffectVertex{centre, color});
-    out.push_back(EffectVertex{centre + right * std::cos(a0) + up * std::sin(a0), rimColor});
-    out.push_back(EffectVertex{centre + right * std::cos(a1) + up * std::sin(a1), rimColor});
+    out.push_back(EffectVertex{centre + d0 * kCore, color});
+    out.push_back(EffectVertex{centre + d1 * kCore, color});
+    for (const auto& [p, c] : {std::pair{d0 * kCore, color}, std::pair{d0, rimColor}, std::pair{d1, rimColor},
+                               std::pair{d0 * kCore, color}, std::pair{d1, rimColor}, std::pair{d1 * kCore, color}}) {
+      out.push_back(EffectVertex{centre + p, c});
+    }
   }
 }
 
