@@ -13,6 +13,10 @@
 
 void RegisterGame(dw::Engine& engine) {
   RegisterCoreTypes(engine);
+  RegisterSubsystemTypes(engine);
+}
+
+void RegisterSubsystemTypes(dw::Engine& engine) {
   RegisterPersistenceTypes(engine);
   RegisterStockTypes(engine);
   RegisterProductionTypes(engine);

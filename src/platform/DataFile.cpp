@@ -106,23 +106,44 @@ bool DataFile::CreateAtomically(const fs::path& file, const std::string& text, s
   return true;
 }
 
-std::optional<fs::path> DataFile::MoveAside(const fs::path& file, std::string& error) {
+std::optional<fs::path> DataFile::MoveAside(const fs::path& file, std::string& error,
+                                            const std::vector<std::string>& companionSuffixes) {
   const std::time_t now = std::time(nullptr);
   std::tm local = {};
   localtime_r(&now, &local);
   char stamp[32] = {};
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::string base = file.filename().string() + ".unreadable-" + stamp;
+  const auto withSuffix = [](const fs::path& path, const std::string& suffix) {
+    fs::path result = path;
+    result += suffix;
+    return result;
+  };
+  const auto exists = [](const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+  };
   for (int attempt = 1; attempt <= 1000; ++attempt) {
     const fs::path target = file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-    if (RenameNoReplace(file, target)) {
-      SyncFolder(file.parent_path());
-      return target;
-    }
-    if (errno != EEXIST) {
+    // A name is free only when no companion of it is left over either
+    bool taken = false;
+    for (const std::string& suffix : companionSuffixes) taken = taken || exists(withSuffix(target, suffix));
+    if (taken) continue;
+    if (!RenameNoReplace(file, target)) {
+      if (errno == EEXIST) continue;
       error = std::strerror(errno);
       return std::nullopt;
     }
+    for (const std::string& suffix : companionSuffixes) {
+      const fs::path companion = withSuffix(file, suffix);
+      if (!exists(companion)) continue;
+      if (!RenameNoReplace(companion, withSuffix(target, suffix))) {
+        error = "moved it to " + Quoted(target) + " but not its " + suffix + " file: " + std::strerror(errno);
+        return std::nullopt;
+      }
+    }
+    SyncFolder(file.parent_path());
+    return target;
   }
   error = "no free name beside it";
   return std::nullopt;

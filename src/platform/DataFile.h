@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dw {
 
@@ -16,8 +17,11 @@ class DataFile {
   /// Creates the file with `text` atomically unless it exists; false with `error` set when it failed,
   /// and with `error` empty when the file was already there.
   static bool CreateAtomically(const std::filesystem::path& file, const std::string& text, std::string& error);
-  /// Moves the file to a free name beside it ("<name>.unreadable-<date>-<time>"); the new path, or nullopt with `error`.
-  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+  /// Moves the file to a free name beside it ("<name>.unreadable-<date>-<time>"), and with it every companion
+  /// file named by appending one of `companionSuffixes` (SQLite's "-wal", ...), so they keep belonging together;
+  /// the new path, or nullopt with `error`.
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error,
+                                                        const std::vector<std::string>& companionSuffixes = {});
 };
 
 }  // namespace dw

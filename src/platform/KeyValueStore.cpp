@@ -1,18 +1,15 @@
 #include "platform/KeyValueStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 
-#include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 
 namespace dw {
@@ -29,8 +26,6 @@ constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
-/// Files SQLite keeps beside the store, which belong with it wherever it goes.
-constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
 struct ConnectionCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -221,70 +216,6 @@ Checked OpenAndCheck(const fs::path& file, Connection& connection) {
   return {};
 }
 
-/// Renames without ever replacing an existing file; false with errno set on failure.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  // Some file systems cannot refuse to replace by themselves.
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(to, error))) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-fs::path WithSuffix(const fs::path& path, const char* suffix) {
-  fs::path result = path;
-  result += suffix;
-  return result;
-}
-
-bool AnyExists(const fs::path& path) {
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(path, error))) return true;
-  for (const char* suffix : kCompanionSuffixes) {
-    if (fs::exists(fs::symlink_status(WithSuffix(path, suffix), error))) return true;
-  }
-  return false;
-}
-
-/// Moves the file and its SQLite companions to a free name beside it; the new name, or the failure.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& failure) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local = {};
-  localtime_r(&now, &local);
-  char stamp[32] = {};
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = file.filename().string() + ".unreadable-" + stamp;
-
-  for (int attempt = 1; attempt <= 1000; ++attempt) {
-    const fs::path target =
-        file.parent_path() / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-    if (AnyExists(target)) continue;
-    if (!RenameNoReplace(file, target)) {
-      if (errno == EEXIST) continue;
-      failure = std::strerror(errno);
-      return std::nullopt;
-    }
-    // Companions keep SQLite's naming so the moved file still opens with its WAL.
-    for (const char* suffix : kCompanionSuffixes) {
-      const fs::path companion = WithSuffix(file, suffix);
-      std::error_code error;
-      if (!fs::exists(fs::symlink_status(companion, error))) continue;
-      if (!RenameNoReplace(companion, WithSuffix(target, suffix))) {
-        failure = "moved it to " + Quoted(target) + " but not its " + suffix + " file: " + std::strerror(errno);
-        return std::nullopt;
-      }
-    }
-    return target;
-  }
-  failure = "no free name beside it";
-  return std::nullopt;
-}
-
 Statement Prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* raw = nullptr;
   sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
@@ -437,7 +368,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     // The file must be closed before it moves, and is never replaced in place.
     impl->db.reset();
     std::string failure;
-    const std::optional<fs::path> movedTo = MoveAside(file, failure);
+    // The files SQLite keeps beside the store belong with it wherever it goes
+    const std::optional<fs::path> movedTo = DataFile::MoveAside(file, failure, {"-wal", "-shm", "-journal"});
     if (!movedTo) {
       Log::Error("Progress store " + Quoted(file) + " could not be read: " + checked.reason +
                  "; it could not be moved aside either (" + failure + "), so it was left as it is");

@@ -9,14 +9,7 @@
 #include <stdexcept>
 
 #include "core/HCService.h"
-#include "harvest/HarvestTypes.h"
-#include "level/LevelTypes.h"
-#include "monetization/MonetizationTypes.h"
-#include "persistence/PersistenceTypes.h"
-#include "player/PlayerTypes.h"
-#include "presentation/PresentationTypes.h"
-#include "production/ProductionTypes.h"
-#include "stock/StockTypes.h"
+#include "game/GameTypes.h"
 #include "harvest/Hand.h"
 #include "harvest/MineSlasher.h"
 #include "harvest/Seed.h"
@@ -111,14 +104,7 @@ void TouchPad::BeginFrame(Engine& engine) {
 // The game's types without the start-up boot hook: the island loads directly, not behind the splash scene
 void RegisterIslandTypes(Engine& engine) {
   engine.GetRegistry().AddComponent<HCService>("HCService");
-  RegisterPersistenceTypes(engine);
-  RegisterStockTypes(engine);
-  RegisterProductionTypes(engine);
-  RegisterHarvestTypes(engine);
-  RegisterLevelTypes(engine);
-  RegisterPlayerTypes(engine);
-  RegisterPresentationTypes(engine);
-  RegisterMonetizationTypes(engine);
+  RegisterSubsystemTypes(engine);
 }
 
 PlayerWorld::PlayerWorld(PlayerWorldOptions options)
