@@ -14,15 +14,15 @@
 #include "game/PlayBot.h"
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
-#include "platform/LoadError.h"
-#include "platform/Log.h"
-#include "platform/LocalAdNetwork.h"
+#include "platform/object/LoadError.h"
+#include "platform/base/Log.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/PlatformTypes.h"
-#include "platform/AudioDevice.h"
-#include "platform/Renderer.h"
-#include "platform/ScriptedInput.h"
-#include "platform/SdlMixerBackend.h"
-#include "platform/SdlWindow.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/sdl/SdlMixerBackend.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 

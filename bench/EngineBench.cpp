@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/PlatformTypes.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "game/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/PlatformTypes.h"
-#include "platform/Renderer.h"
-#include "platform/SdlWindow.h"
+#include "platform/render/Renderer.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 

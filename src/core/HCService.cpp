@@ -8,7 +8,7 @@
 #include "monetization/NotificationHCService.h"
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/object/Registry.h"
 #include "presentation/SoundService.h"
 #include "presentation/UIService.h"
 #include "production/ConverterConfiguration.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Ref.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/object/Ref.h"
 
 class TrackService;
 class PriorityActions;

@@ -4,8 +4,8 @@
 
 #include "core/ServiceLocator.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
 
 void Main::OnRuntimeMethodLoad(dw::Engine& engine) {
   dw::Device& device = engine.GetDevice();

@@ -7,7 +7,7 @@
 #include "core/TrackService.h"
 #include "monetization/NotificationHCService.h"
 #include "persistence/DataService.h"
-#include "platform/Registry.h"
+#include "platform/object/Registry.h"
 #include "presentation/UIService.h"
 
 void PriorityActions::Describe(dw::TypeBuilder<PriorityActions>& type) { (void)type; }

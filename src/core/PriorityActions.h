@@ -5,8 +5,8 @@
 
 #include "core/Action.h"
 #include "core/PriorityAction.h"
-#include "platform/Component.h"
-#include "platform/Describe.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
 
 /// The ordered start-up action list of the service hub.
 class PriorityActions : public dw::Component {

@@ -5,9 +5,9 @@
 #include "core/HCService.h"
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PublisherKit.h"
-#include "platform/Registry.h"
+#include "platform/base/Log.h"
+#include "platform/services/PublisherKit.h"
+#include "platform/object/Registry.h"
 #include "presentation/UIService.h"
 #include "stock/MechanicManager.h"
 

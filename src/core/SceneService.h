@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/object/Routine.h"
+#include "platform/object/Scene.h"
 
 /// Loads the level scene of the stored level beside the splash scene and hands it over.
 class SceneService : public dw::Component {

@@ -2,7 +2,7 @@
 
 #include "core/HCService.h"
 #include "core/PriorityActions.h"
-#include "platform/Registry.h"
+#include "platform/object/Registry.h"
 
 void ServiceLocator::Describe(dw::TypeBuilder<ServiceLocator>& type) { (void)type; }
 

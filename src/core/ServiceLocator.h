@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/SceneManager.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/object/SceneManager.h"
 
 /// The start-up listener: runs the start-up actions when the splash scene has loaded.
 class ServiceLocator : public dw::Component {

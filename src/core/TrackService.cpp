@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/Registry.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
 
 void TrackService::Describe(dw::TypeBuilder<TrackService>& type) { (void)type; }
 

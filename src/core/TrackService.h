@@ -5,8 +5,8 @@
 
 #include "core/Action.h"
 #include "core/TrackObject.h"
-#include "platform/Component.h"
-#include "platform/Describe.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
 
 /// The named event bus: actions subscribed under a text key run when the key is fired.
 class TrackService : public dw::Component {

@@ -10,7 +10,7 @@
 #include "level/LevelManager.h"
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "production/Converter.h"
 #include "production/Demand.h"
 #include "production/StandArea.h"

@@ -6,8 +6,8 @@
 
 #include "core/HCService.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
 #include "stock/MechanicManager.h"
 
 using namespace dw;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/EngineModule.h"
-#include "platform/Math.h"
-#include "platform/ScriptedInput.h"
+#include "platform/base/Math.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace dw {
 class Engine;

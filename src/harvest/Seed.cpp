@@ -2,12 +2,12 @@
 
 #include "core/HCService.h"
 #include "harvest/SeedConfiguration.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
 #include "platform/Engine.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "presentation/SoundService.h"
 #include "stock/MechanicManager.h"
 

@@ -1,7 +1,7 @@
 #include "harvest/SeedConfiguration.h"
 
-#include "platform/Log.h"
-#include "platform/Registry.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
 
 using namespace dw;
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Asset.h"
-#include "platform/Describe.h"
+#include "platform/object/Asset.h"
+#include "platform/object/Describe.h"
 #include "stock/StockType.h"
 
 /// Respawn delays of the resource nodes, by kind.

@@ -2,9 +2,9 @@
 
 #include "core/HCService.h"
 #include "level/LevelManager.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "presentation/SoundService.h"
 #include "production/Demand.h"
 #include "stock/MechanicManager.h"

@@ -2,8 +2,8 @@
 
 #include "core/HCService.h"
 #include "level/LevelManager.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "production/Demand.h"
 #include "stock/MechanicManager.h"
 

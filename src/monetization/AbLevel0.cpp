@@ -1,7 +1,7 @@
 #include "monetization/AbLevel0.h"
 
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "production/Demand.h"
 
 void AbLevel0::Describe(dw::TypeBuilder<AbLevel0>& type) {

@@ -1,7 +1,7 @@
 #include "monetization/AbRewardedGift.h"
 
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 
 void AbRewardedGift::Describe(dw::TypeBuilder<AbRewardedGift>& type) {
   type.Field("giftInUse", &AbRewardedGift::giftInUse).Field("giftRewarded", &AbRewardedGift::giftRewarded);

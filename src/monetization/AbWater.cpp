@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 
 void AbWater::Describe(dw::TypeBuilder<AbWater>& type) {
   type.Field("waterObjects", &AbWater::waterObjects).Check([](const AbWater& water, dw::LoadContext& context) {

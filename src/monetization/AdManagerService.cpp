@@ -8,11 +8,11 @@
 #include "level/LevelManager.h"
 #include "monetization/GiftBoxFlying.h"
 #include "persistence/DataService.h"
-#include "platform/AdNetwork.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/Engine.h"
-#include "platform/LocalAdNetwork.h"
-#include "platform/PublisherKit.h"
-#include "platform/Registry.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/PublisherKit.h"
+#include "platform/object/Registry.h"
 #include "stock/MechanicManager.h"
 
 using namespace dw;

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Describe.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
 
 namespace dw {
 struct AdEvent;

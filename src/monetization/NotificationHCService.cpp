@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/Engine.h"
-#include "platform/LocalNotifications.h"
-#include "platform/Registry.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/object/Registry.h"
 
 namespace {
 

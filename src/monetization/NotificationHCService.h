@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Describe.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
 
 /// Keeps one repeating reminder of the game scheduled, replaced on every start.
 class NotificationHCService : public dw::Component {

@@ -9,9 +9,9 @@
 #include "harvest/MineSlasher.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 

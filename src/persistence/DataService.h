@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Describe.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
 #include "stock/StockType.h"
 
 /// The player's progress for the run, loaded from and saved to the key-value store.

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "platform/DataFolder.h"
+#include "platform/base/DataFolder.h"
 
 namespace dw {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "platform/DataFolder.h"
-#include "platform/JsonFile.h"
-#include "platform/KeyValueStore.h"
-#include "platform/ObjectBuilder.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/base/DataFolder.h"
+#include "platform/base/JsonFile.h"
+#include "platform/services/KeyValueStore.h"
+#include "platform/object/ObjectBuilder.h"
+#include "platform/object/ObjectTemplate.h"
 
 namespace dw {
 namespace {

@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AssetCache.h"
+#include "platform/object/AssetCache.h"
 #include "platform/Clock.h"
-#include "platform/Device.h"
+#include "platform/services/Device.h"
 #include "platform/EngineModule.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Registry.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Scheduler.h"
+#include "platform/input/Input.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/object/Registry.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneManager.h"
+#include "platform/object/Scheduler.h"
 
 namespace dw {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/HCService.h"
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/RigidBody.h"
-#include "platform/SceneObject.h"
-#include "platform/UiElement.h"
+#include "platform/object/Registry.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiElement.h"
 #include "presentation/SoundService.h"
 #include "stock/MechanicManager.h"
 

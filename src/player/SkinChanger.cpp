@@ -2,9 +2,9 @@
 
 #include "core/HCService.h"
 #include "persistence/DataService.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Outline.h"
-#include "platform/Registry.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/object/Registry.h"
 #include "stock/PlayerConfiguration.h"
 
 using namespace dw;

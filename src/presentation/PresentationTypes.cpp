@@ -1,7 +1,7 @@
 #include "presentation/PresentationTypes.h"
 
 #include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/object/Registry.h"
 #include "presentation/Giftbox.h"
 #include "presentation/Seagull.h"
 #include "presentation/Shark.h"

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 
 void Seagull::Describe(dw::TypeBuilder<Seagull>& type) {
   type.Field("height", &Seagull::height)

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
 
 /// A bird flying from the start to the end of a patrol pair, then on from the start of a random pair.
 class Seagull : public dw::Component {

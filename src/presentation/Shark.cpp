@@ -1,9 +1,9 @@
 #include "presentation/Shark.h"
 
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 #include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 
 void Shark::Describe(dw::TypeBuilder<Shark>& type) { (void)type; }
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 
 namespace dw {
 class Animator;

@@ -5,10 +5,10 @@
 
 #include "core/HCService.h"
 #include "persistence/DataService.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 
 void SoundService::Describe(dw::TypeBuilder<SoundService>& type) {
   type.Field("sounds", &SoundService::sounds).Check([](const SoundService& service, dw::LoadContext& context) {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/HCService.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "stock/StockConfigurations.h"
 
 void StockInterface::Describe(dw::TypeBuilder<StockInterface>& type) {

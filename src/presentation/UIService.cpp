@@ -5,11 +5,11 @@
 #include "core/HCService.h"
 #include "core/TrackService.h"
 #include "persistence/DataService.h"
-#include "platform/Animator.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/animation/Animator.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "presentation/StockInterface.h"
 
 void UIService::Describe(dw::TypeBuilder<UIService>& type) {

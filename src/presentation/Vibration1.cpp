@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/AndroidBridge.h"
-#include "platform/AndroidObject.h"
+#include "platform/services/AndroidBridge.h"
+#include "platform/services/AndroidObject.h"
 #include "platform/Engine.h"
 
 dw::AndroidObject Vibration1::Vibrator;

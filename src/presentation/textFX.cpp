@@ -1,9 +1,9 @@
 #include "presentation/textFX.h"
 
-#include "platform/CameraRig.h"
+#include "platform/camera/CameraRig.h"
 #include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 
 void textFX::Describe(dw::TypeBuilder<textFX>& type) { (void)type; }
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
 
 /// The floating text of a harvesting hit: stands one metre above the tool and faces the camera.
 class textFX : public dw::Component {

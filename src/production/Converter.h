@@ -1,9 +1,9 @@
 #pragma once
 #include "level/LevelChain.h"
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 #include "stock/StockType.h"
 
 namespace dw {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/HCService.h"
-#include "platform/Animator.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "production/ConverterConfiguration.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/Log.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Registry.h"
-#include "platform/Sprite.h"
+#include "platform/base/Log.h"
+#include "platform/object/ObjectTemplate.h"
+#include "platform/object/Registry.h"
+#include "platform/ui/Sprite.h"
 
 namespace {
 

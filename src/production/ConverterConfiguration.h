@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Describe.h"
-#include "platform/Math.h"
+#include "platform/object/Asset.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
 #include "stock/StockType.h"
 
 namespace dw {

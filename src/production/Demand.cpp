@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/HCService.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/animation/Animator.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "presentation/SoundService.h"
 #include "production/StandArea.h"
 #include "stock/Backpack.h"

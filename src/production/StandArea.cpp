@@ -1,8 +1,8 @@
 #include "production/StandArea.h"
 
-#include "platform/Collider.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "production/Demand.h"
 
 void StandArea::Describe(dw::TypeBuilder<StandArea>& type) { type.Field("demand", &StandArea::demand); }

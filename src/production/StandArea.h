@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Ref.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/object/Ref.h"
 
 namespace dw {
 class Collider;

@@ -6,9 +6,9 @@
 
 #include "core/HCService.h"
 #include "persistence/DataService.h"
-#include "platform/Collider.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "presentation/UIService.h"
 #include "stock/BackpackAnimator.h"
 #include "stock/MechanicManager.h"

@@ -3,10 +3,10 @@
 #include <list>
 #include <map>
 
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
+#include "platform/object/Ref.h"
 #include "stock/Stock.h"
 #include "stock/StockType.h"
 

@@ -1,8 +1,8 @@
 #include "stock/BackpackAnimator.h"
 
 #include "core/HCService.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "presentation/SoundService.h"
 #include "stock/PlayerConfiguration.h"
 

@@ -2,11 +2,11 @@
 #include <deque>
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Describe.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
 #include "stock/StockType.h"
 
 namespace dw {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/HCService.h"
-#include "platform/Registry.h"
+#include "platform/object/Registry.h"
 #include "stock/Backpack.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Describe.h"
-#include "platform/Math.h"
+#include "platform/object/Asset.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
 
 /// Backpack capacity per upgrade level, the skin palette and the timings of item flights and hand-overs.
 class PlayerConfiguration : public dw::Asset {

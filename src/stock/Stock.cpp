@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "stock/StockConfigurations.h"
 
 void Stock::Describe(dw::TypeBuilder<Stock>& type) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Describe.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
 #include "stock/StockType.h"
 
 /// One resource item in the world (log, board, stone, iron bar); its kind is set by swapping mesh and material.

@@ -1,10 +1,10 @@
 #include "stock/StockConfigurations.h"
 
 #include "core/HCService.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Registry.h"
-#include "platform/Sprite.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/object/Registry.h"
+#include "platform/ui/Sprite.h"
 
 void StockConfigurations::Describe(dw::TypeBuilder<StockConfigurations>& type) {
   type.Field("defaultGlobalSize", &StockConfigurations::defaultGlobalSize)

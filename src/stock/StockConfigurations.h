@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/Asset.h"
-#include "platform/Describe.h"
-#include "platform/Math.h"
+#include "platform/object/Asset.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
 #include "stock/StockType.h"
 
 namespace dw {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/HCService.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "stock/MechanicManager.h"
 #include "stock/Stock.h"
 #include "stock/StockConfigurations.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FieldCodec.h"
+#include "platform/object/FieldCodec.h"
 
 /// Kind of a stock item.
 enum class StockType : int32_t { Wood = 0, Board = 1, Rock = 2, Iron = 3 };

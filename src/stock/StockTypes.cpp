@@ -1,7 +1,7 @@
 #include "stock/StockTypes.h"
 
 #include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "platform/object/Registry.h"
 #include "stock/Backpack.h"
 #include "stock/BackpackAnimator.h"
 #include "stock/MechanicManager.h"

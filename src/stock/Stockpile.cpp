@@ -1,7 +1,7 @@
 #include "stock/Stockpile.h"
 
-#include "platform/Registry.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
 #include "stock/StockConfigurations.h"
 
 void Stockpile::Describe(dw::TypeBuilder<Stockpile>& type) {

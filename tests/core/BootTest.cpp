@@ -8,7 +8,7 @@
 #include "core/SceneService.h"
 #include "core/TrackService.h"
 #include "persistence/DataService.h"
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "presentation/UIService.h"
 #include "support/GameHost.h"
 #include "support/GameScenes.h"

@@ -9,7 +9,7 @@
 #include "core/HCService.h"
 #include "core/SceneService.h"
 #include "persistence/DataService.h"
-#include "platform/SceneObject.h"
+#include "platform/object/SceneObject.h"
 #include "support/GameHost.h"
 #include "support/GameScenes.h"
 

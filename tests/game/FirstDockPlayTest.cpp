@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "core/HCService.h"
-#include "platform/ScriptedInput.h"
-#include "platform/UiText.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/UiText.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
 #include "production/Demand.h"

@@ -13,7 +13,7 @@
 #include "game/ChainPlayer.h"
 #include "game/PlayBot.h"
 #include "persistence/DataService.h"
-#include "platform/ScriptedInput.h"
+#include "platform/input/ScriptedInput.h"
 #include "support/GameHost.h"
 
 namespace dw::test {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Mesh.h"
-#include "platform/MeshData.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SceneManager.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/object/SceneManager.h"
 #include "support/GameHost.h"
 #include "support/TestHost.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "support/TestHost.h"
 
 namespace {

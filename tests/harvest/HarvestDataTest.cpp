@@ -4,8 +4,8 @@
 
 #include "game/GameTypes.h"
 #include "harvest/SeedConfiguration.h"
-#include "platform/LoadContext.h"
-#include "platform/LoadError.h"
+#include "platform/object/LoadContext.h"
+#include "platform/object/LoadError.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -4,10 +4,10 @@
 
 #include "harvest/Seed.h"
 #include "harvest/SeedConfiguration.h"
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/ParticleEffect.h"
-#include "platform/SceneObject.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/object/SceneObject.h"
 #include "stock/Backpack.h"
 #include "support/PlayerWorld.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/HCService.h"
 #include "harvest/Hand.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "production/ConverterConfiguration.h"
 #include "stock/MechanicManager.h"
 #include "support/GameHost.h"

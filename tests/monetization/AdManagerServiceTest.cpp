@@ -5,7 +5,7 @@
 
 #include "monetization/AdWorld.h"
 #include "persistence/DataService.h"
-#include "platform/AdNetwork.h"
+#include "platform/services/AdNetwork.h"
 
 namespace dw::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/HCService.h"
 #include "monetization/NotificationHCService.h"
-#include "platform/LocalNotifications.h"
+#include "platform/services/LocalNotifications.h"
 #include "support/GameHost.h"
 #include "support/GameScenes.h"
 

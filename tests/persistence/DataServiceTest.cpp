@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "persistence/DataService.h"
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "support/TestHost.h"
 
 namespace {

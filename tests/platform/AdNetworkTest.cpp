@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdSettings.h"
-#include "platform/LoadError.h"
-#include "platform/LocalAdNetwork.h"
+#include "platform/services/AdSettings.h"
+#include "platform/object/LoadError.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/LoadError.h"
-#include "platform/SceneObject.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/object/LoadError.h"
+#include "platform/object/SceneObject.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/AssetCache.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
-#include "platform/SdlMixerBackend.h"
-#include "platform/SilentAudioBackend.h"
+#include "platform/object/AssetCache.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
+#include "platform/sdl/SdlMixerBackend.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

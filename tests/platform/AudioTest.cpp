@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
-#include "platform/SilentAudioBackend.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

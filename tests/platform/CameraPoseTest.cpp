@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/CameraPose.h"
+#include "platform/camera/CameraPose.h"
 
 namespace dw {
 namespace {

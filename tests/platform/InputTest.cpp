@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Input.h"
-#include "platform/LoadError.h"
-#include "platform/ScriptedInput.h"
-#include "platform/SdlInput.h"
+#include "platform/input/Input.h"
+#include "platform/object/LoadError.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/sdl/SdlInput.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -1,4 +1,4 @@
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
+#include "platform/base/DataFolder.h"
+#include "platform/base/Log.h"
 
 namespace dw {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ObjectTemplate.h"
+#include "platform/object/ObjectTemplate.h"
 #include "support/Probe.h"
 #include "support/TestHost.h"
 

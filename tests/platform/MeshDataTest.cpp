@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AssetCache.h"
-#include "platform/LoadError.h"
-#include "platform/Mesh.h"
-#include "platform/MeshData.h"
-#include "platform/MeshGenerators.h"
-#include "platform/Registry.h"
+#include "platform/object/AssetCache.h"
+#include "platform/object/LoadError.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshData.h"
+#include "platform/meshgen/MeshGenerators.h"
+#include "platform/object/Registry.h"
 #include "support/TestHost.h"
 
 using namespace dw;

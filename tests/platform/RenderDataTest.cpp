@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Outline.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Sprite.h"
-#include "platform/TrailRenderer.h"
-#include "platform/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Sprite.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/object/Transform.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

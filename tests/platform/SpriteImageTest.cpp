@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/AssetCache.h"
-#include "platform/ImageData.h"
-#include "platform/LoadError.h"
-#include "platform/Log.h"
-#include "platform/Registry.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteIcons.h"
+#include "platform/object/AssetCache.h"
+#include "platform/base/ImageData.h"
+#include "platform/object/LoadError.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteIcons.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/AndroidBridge.h"
-#include "platform/AudioDevice.h"
-#include "platform/LocalNotifications.h"
-#include "platform/PublisherKit.h"
+#include "platform/services/AndroidBridge.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/PublisherKit.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/TextRasterizer.h"
+#include "platform/base/Log.h"
+#include "platform/ui/TextRasterizer.h"
 
 namespace dw::test {
 namespace {

@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
-#include "platform/Input.h"
-#include "platform/ScriptedInput.h"
-#include "platform/UiButton.h"
-#include "platform/UiPointer.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiPointer.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "platform/Sprite.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/CameraRig.h"
-#include "platform/SceneObject.h"
-#include "platform/VirtualCamera.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/object/SceneObject.h"
+#include "platform/camera/VirtualCamera.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

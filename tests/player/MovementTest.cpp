@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/RigidBody.h"
-#include "platform/SceneObject.h"
-#include "platform/UiElement.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiElement.h"
 #include "player/Movement.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"

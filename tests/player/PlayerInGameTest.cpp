@@ -7,7 +7,7 @@
 #include "core/HCService.h"
 #include "core/SceneService.h"
 #include "persistence/DataService.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "player/SkinChanger.h"
 #include "stock/MechanicManager.h"
 #include "stock/PlayerConfiguration.h"

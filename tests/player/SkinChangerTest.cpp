@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "persistence/DataService.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Outline.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
 #include "player/SkinChanger.h"
 #include "support/PlayerWorld.h"
 

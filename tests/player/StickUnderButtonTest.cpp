@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/SceneObject.h"
-#include "platform/UiButton.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiButton.h"
 #include "player/Movement.h"
 #include "support/PlayerWorld.h"
 

@@ -2,14 +2,14 @@
 
 #include <set>
 
-#include "platform/Animator.h"
-#include "platform/AudioDevice.h"
-#include "platform/CameraRig.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/ParticleEffect.h"
-#include "platform/RigidBody.h"
-#include "platform/VirtualCamera.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/object/ObjectTemplate.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/camera/VirtualCamera.h"
 #include "player/SkinChanger.h"
 #include "presentation/Giftbox.h"
 #include "presentation/Seagull.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/HCService.h"
-#include "platform/Animator.h"
-#include "platform/AudioDevice.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/Engine.h"
-#include "platform/RigidBody.h"
+#include "platform/physics/RigidBody.h"
 #include "production/ConverterAnim.h"
 #include "production/ConverterConfiguration.h"
 #include "production/ConverterIsland.h"

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
-#include "platform/UiText.h"
+#include "platform/base/Math.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiText.h"
 #include "production/Converter.h"
 #include "production/Demand.h"
 #include "stock/StockType.h"

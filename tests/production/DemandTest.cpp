@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/HCService.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
-#include "platform/RigidBody.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "production/Demand.h"
 #include "production/StandArea.h"
 #include "stock/Backpack.h"

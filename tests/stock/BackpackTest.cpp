@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/BoxCollider.h"
+#include "platform/physics/BoxCollider.h"
 #include "stock/StockWorld.h"
 #include "stock/Stockpile.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/LoadError.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Sprite.h"
+#include "platform/object/LoadError.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/ui/Sprite.h"
 #include "stock/StockWorld.h"
 
 namespace {

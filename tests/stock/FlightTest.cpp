@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/AudioDevice.h"
-#include "platform/Registry.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/object/Registry.h"
 #include "stock/StockWorld.h"
 
 using stocktest::StockWorld;

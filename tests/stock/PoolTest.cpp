@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/VirtualCamera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/camera/VirtualCamera.h"
 #include "stock/StockWorld.h"
 
 using stocktest::StockWorld;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
+#include "platform/services/KeyValueStore.h"
 #include "support/TestHost.h"
 
 class HCService;

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/HCService.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/object/Scene.h"
+#include "platform/object/SceneObject.h"
 #include "presentation/SoundService.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"

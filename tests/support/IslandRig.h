@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/AudioDevice.h"
-#include "platform/Math.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/base/Math.h"
 #include "stock/StockType.h"
 #include "support/GameHost.h"
 

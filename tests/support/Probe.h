@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/object/Component.h"
+#include "platform/object/Registry.h"
 
 namespace dw::test {
 

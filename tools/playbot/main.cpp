@@ -10,7 +10,7 @@
 #include "game/PlayBot.h"
 #include "game/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 #include "platform/PlatformTypes.h"
 
 int main(int argc, char** argv) {

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/EngineModule.h"
+
+namespace dw {
+
+class AudioClip;
+class Engine;
+
+/// The sound output of a run. Every clip started is recorded (clip path, volume, frame) whatever the
+/// backend, so tests and the play bot can hear the game headless; the backend makes the sound
+/// (silent by default; a mixer backend replaces it with `SetBackend`).
+class AudioDevice : public EngineModule {
+ public:
+  /// One clip started.
+  struct PlayedClip {
+    /// Asset path of the clip.
+    std::string clip;
+    /// Volume it was started at.
+    float volume = 0.0f;
+    /// Frame it was started on.
+    int64_t frame = 0;
+  };
+
+  /// A device with the silent backend.
+  AudioDevice();
+  /// A device sending sound to `backend`.
+  explicit AudioDevice(std::unique_ptr<AudioBackend> backend);
+  ~AudioDevice() override;
+
+  /// Starts a clip over whatever is playing, at a volume (negative counts as 0).
+  void Play(const AudioClip& clip, float volume);
+  /// Every clip started so far, in order.
+  const std::vector<PlayedClip>& Played() const { return played_; }
+  /// Forgets the record of started clips.
+  void ClearPlayed() { played_.clear(); }
+  /// Replaces the backend (the old one is closed).
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
+  /// Sends sound to the machine's audio device (SDL2_mixer) from now on; when no device opens,
+  /// logs one error line, stays silent and returns false. The record of started clips goes on.
+  bool OpenSpeakers();
+  /// The backend in use.
+  AudioBackend& Backend() const { return *backend_; }
+
+  /// Notes the frame number for the record.
+  void BeginFrame(Engine& engine) override;
+  /// Closes the backend.
+  void Shutdown(Engine& engine) override;
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<PlayedClip> played_;
+  int64_t frame_ = 0;
+  bool closed_ = false;
+};
+
+/// The audio device of this engine; throws std::logic_error when `InstallPlatform` was not called.
+AudioDevice& Audio(Engine& engine);
+
+}  // namespace dw

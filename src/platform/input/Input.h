@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Math.h"
+
+namespace dw {
+
+/// What the player's hands did this frame: the primary pointer (mouse or first finger) and keys.
+/// Input sources fill it at the start of each frame; the game only reads it.
+class Input {
+ public:
+  /// The pointer went down this frame.
+  bool PointerDown() const { return down_; }
+  /// The pointer went up this frame.
+  bool PointerUp() const { return up_; }
+  /// The pointer is held (it went down and has not gone up).
+  bool PointerHeld() const { return held_; }
+  /// This frame's press landed on a UI button, which took it: the game must not also act on it.
+  bool PointerConsumedByUi() const { return consumedByUi_; }
+  /// Pointer position in screen pixels, origin at the bottom left.
+  Vec2 PointerPosition() const { return position_; }
+  /// The key (a name such as "R", "Z", "Space") went down this frame.
+  bool KeyDown(std::string_view key) const;
+  /// Screen size in pixels.
+  Vec2 ScreenSize() const { return screen_; }
+
+  /// Clears the this-frame flags; called once at the start of every frame.
+  void BeginFrame();
+  /// A source reports the pointer going down at a position.
+  void PressPointer(Vec2 position);
+  /// A source reports the pointer moving.
+  void MovePointer(Vec2 position);
+  /// A source reports the pointer going up.
+  void ReleasePointer();
+  /// A source reports a key going down.
+  void PressKey(std::string key);
+  /// Installs what a press goes through first (the UI pointer module's button hit test); it
+  /// returns true when the UI took the press. An empty function takes none.
+  void SetUiPressHandler(std::function<bool(Vec2)> handler) { uiPressHandler_ = std::move(handler); }
+  /// The screen size in pixels.
+  void SetScreenSize(Vec2 size) { screen_ = size; }
+
+ private:
+  bool down_ = false;
+  bool up_ = false;
+  bool held_ = false;
+  bool consumedByUi_ = false;
+  std::function<bool(Vec2)> uiPressHandler_;
+  Vec2 position_{0.0f, 0.0f};
+  Vec2 screen_{540.0f, 960.0f};
+  std::vector<std::string> keys_;
+};
+
+}  // namespace dw

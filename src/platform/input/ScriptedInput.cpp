@@ -1,0 +1,172 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/object/LoadError.h"
+
+namespace dw {
+namespace {
+
+// One line's reader: every refusal names the file, the line and (where there is one) the key at fault
+class LineReader {
+ public:
+  LineReader(const std::string& file, int lineNumber) : file_(file), line_("line " + std::to_string(lineNumber)) {}
+
+  [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
+    throw LoadError(file_, line_, field, reason);
+  }
+
+  ScriptedInput::Event Read(const std::string& text, int64_t previousFrame) const {
+    nlohmann::json line = ParseLine(text);
+    if (!line.is_object()) Fail("", "expected an object like {\"frame\": 10, \"pointer\": \"down\", \"x\": 0, \"y\": 0}");
+    for (auto it = line.begin(); it != line.end(); ++it) {
+      const std::string& key = it.key();
+      if (key != "frame" && key != "pointer" && key != "key" && key != "x" && key != "y") {
+        Fail(key, "unknown key (expected frame, pointer, key, x, y)");
+      }
+    }
+
+    ScriptedInput::Event event;
+    event.frame = ReadFrame(line);
+    if (event.frame < previousFrame) {
+      Fail("frame", "frame " + std::to_string(event.frame) + " is before frame " + std::to_string(previousFrame) +
+                        " of an earlier line; frames must not go backwards");
+    }
+    const bool hasPointer = line.contains("pointer");
+    const bool hasKey = line.contains("key");
+    if (hasPointer == hasKey) Fail("", "a line needs exactly one of \"pointer\" and \"key\"");
+    const bool hasX = line.contains("x");
+    const bool hasY = line.contains("y");
+    if (hasX != hasY) Fail(hasX ? "y" : "x", "a position needs both x and y");
+
+    if (hasKey) {
+      if (!line["key"].is_string() || line["key"].get<std::string>().empty()) {
+        Fail("key", "expected a key name such as \"R\" or \"Space\"");
+      }
+      if (hasX) Fail("x", "a key event has no position");
+      event.kind = ScriptedInput::Event::Kind::Key;
+      event.key = line["key"].get<std::string>();
+      return event;
+    }
+
+    const nlohmann::json& action = line["pointer"];
+    const std::string name = action.is_string() ? action.get<std::string>() : std::string();
+    if (name == "down") {
+      event.kind = ScriptedInput::Event::Kind::PointerDown;
+    } else if (name == "move") {
+      event.kind = ScriptedInput::Event::Kind::PointerMove;
+    } else if (name == "up") {
+      event.kind = ScriptedInput::Event::Kind::PointerUp;
+    } else {
+      Fail("pointer", "expected \"down\", \"move\" or \"up\"");
+    }
+    if (!hasX && event.kind != ScriptedInput::Event::Kind::PointerUp) Fail("x", "pointer " + name + " needs x and y");
+    if (hasX) {
+      event.hasPosition = true;
+      event.position = Vec2(ReadCoordinate(line, "x"), ReadCoordinate(line, "y"));
+    }
+    return event;
+  }
+
+ private:
+  nlohmann::json ParseLine(const std::string& text) const {
+    // An event is one flat object: anything nested is refused before it can grow deep
+    auto flat = [this](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > 1) Fail("", "values must be plain numbers and strings");
+      return true;
+    };
+    try {
+      return nlohmann::json::parse(text, flat);
+    } catch (const nlohmann::json::parse_error& error) {
+      Fail("", "not valid JSON (at character " + std::to_string(error.byte) + ")");
+    }
+  }
+
+  int64_t ReadFrame(const nlohmann::json& line) const {
+    if (!line.contains("frame")) Fail("frame", "every line needs a frame");
+    const nlohmann::json& frame = line["frame"];
+    // 3.7 would read as 3 and 2^64 as a float: only whole numbers in range name a frame
+    if (!frame.is_number_integer()) Fail("frame", "expected a whole number");
+    if (frame.is_number_unsigned()) {
+      if (frame.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) Fail("frame", "number out of range");
+      return static_cast<int64_t>(frame.get<uint64_t>());
+    }
+    const int64_t value = frame.get<int64_t>();
+    if (value < 0) Fail("frame", "frames count from 0");
+    return value;
+  }
+
+  float ReadCoordinate(const nlohmann::json& line, const char* key) const {
+    const nlohmann::json& value = line[key];
+    if (!value.is_number() || !std::isfinite(value.get<double>())) Fail(key, "expected a number of pixels");
+    return value.get<float>();
+  }
+
+  const std::string& file_;
+  std::string line_;
+};
+
+}  // namespace
+
+ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(events)) {
+  const auto byFrame = [](const Event& a, const Event& b) { return a.frame < b.frame; };
+  if (!std::is_sorted(events_.begin(), events_.end(), byFrame)) {
+    throw std::logic_error("ScriptedInput: events must come in frame order; sort them by frame first");
+  }
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string(), "", "", "cannot open the input file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, const std::string& displayName) {
+  std::vector<Event> events;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const int64_t previousFrame = events.empty() ? 0 : events.back().frame;
+    events.push_back(LineReader(displayName, lineNumber).Read(line, previousFrame));
+  }
+  return std::make_unique<ScriptedInput>(std::move(events));
+}
+
+void ScriptedInput::BeginFrame(Engine& engine) {
+  Input& input = engine.GetInput();
+  const int64_t frame = engine.FrameCount();
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const Event& event = events_[next_++];
+    switch (event.kind) {
+      case Event::Kind::PointerDown:
+        input.PressPointer(event.position);
+        break;
+      case Event::Kind::PointerMove:
+        input.MovePointer(event.position);
+        break;
+      case Event::Kind::PointerUp:
+        if (event.hasPosition) input.MovePointer(event.position);
+        input.ReleasePointer();
+        break;
+      case Event::Kind::Key:
+        input.PressKey(event.key);
+        break;
+    }
+  }
+}
+
+}  // namespace dw

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/EngineModule.h"
+#include "platform/base/Math.h"
+
+namespace dw {
+
+/// Plays pointer and key input from a JSON-lines file (`--input FILE`), for tests, the bot and demos.
+///
+/// One event per line, applied at the start of the frame it names (the first frame is 0); blank lines
+/// are skipped and several lines may name the same frame (applied in file order):
+///   {"frame": 10, "pointer": "down", "x": 270, "y": 300}
+///   {"frame": 11, "pointer": "move", "x": 300, "y": 420}
+///   {"frame": 40, "pointer": "up"}              (optional "x"/"y": moves there first)
+///   {"frame": 50, "key": "R"}
+/// Positions are screen pixels from the bottom-left corner. Frames never go backwards. Events of frames
+/// already past when the module is added are applied on its first frame, in order.
+class ScriptedInput : public EngineModule {
+ public:
+  /// What one line asks for.
+  struct Event {
+    /// Which action the line names.
+    enum class Kind { PointerDown, PointerMove, PointerUp, Key };
+    /// Frame it is applied at, from 0.
+    int64_t frame = 0;
+    Kind kind = Kind::Key;
+    /// Set for down and move, and for up when the line names a position.
+    bool hasPosition = false;
+    /// Screen pixels from the bottom-left corner.
+    Vec2 position{0.0f, 0.0f};
+    /// Key name, for key events.
+    std::string key;
+  };
+
+  /// Reads and checks the whole file; throws `LoadError` naming the file and "line N" on the first bad line.
+  static std::unique_ptr<ScriptedInput> Load(const std::filesystem::path& file);
+  /// Reads events from text; `displayName` names the source in error lines.
+  static std::unique_ptr<ScriptedInput> Parse(const std::string& text, const std::string& displayName);
+
+  /// Plays these events (frames must not decrease).
+  explicit ScriptedInput(std::vector<Event> events);
+
+  /// The frame of the last event, or -1 when the file has none.
+  int64_t LastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+  /// Every event, in file order.
+  const std::vector<Event>& Events() const { return events_; }
+
+  /// Applies the events due this frame to the engine's input.
+  void BeginFrame(Engine& engine) override;
+
+ private:
+  std::vector<Event> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace dw

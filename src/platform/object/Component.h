@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
+
+namespace dw {
+
+class Engine;
+class SceneObject;
+class Transform;
+class Collider;
+
+/// Base of every game and host component attached to a scene object.
+/// The host calls the `On...` operations in this order of life: created, enabled, started (before the
+/// first frame tick), frame tick, physics tick, contacts, application pause, disabled, destroyed.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  /// The scene object this component is attached to.
+  SceneObject& Owner() const { return *owner_; }
+  /// The owner's placement.
+  Transform& GetTransform() const;
+  /// The engine that runs this component.
+  Engine& GetEngine() const;
+  /// Whether the component itself is switched on.
+  bool Enabled() const { return enabled_; }
+  /// Switches the component on or off (enabled and disabled calls follow while its object is active).
+  void SetEnabled(bool enabled);
+  /// Enabled, and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  /// Whether the started call has run.
+  bool HasStarted() const { return started_; }
+  /// Registered type name (or the C++ name), for log lines.
+  std::string TypeLabel() const;
+
+  /// Starts a timed routine owned by this component; its first step runs inside this call.
+  RoutineHandle StartRoutine(Routine routine, const char* name = "routine");
+  /// Stops a routine started by this component.
+  void StopRoutine(RoutineHandle handle);
+  /// Stops every routine of this component.
+  void StopAllRoutines();
+  /// Calls the registered operation `name` of this component after `delaySeconds`.
+  void Invoke(std::string name, double delaySeconds);
+  /// Cancels pending delayed calls (all, or of one name).
+  void CancelInvoke(std::string_view name = {});
+  /// Whether a delayed call of that name is pending.
+  bool IsInvoking(std::string_view name) const;
+
+  /// After all fields are set, once, when its object is first active.
+  virtual void OnCreate() {}
+  /// Each time it becomes enabled and active.
+  virtual void OnEnable() {}
+  /// Once, before its first frame tick.
+  virtual void OnStart() {}
+  /// Every frame while enabled and active.
+  virtual void OnFrame(float deltaTime) { (void)deltaTime; }
+  /// Every physics step (0.02 s) while enabled and active.
+  virtual void OnPhysicsTick(float fixedDeltaTime) { (void)fixedDeltaTime; }
+  /// A collider started overlapping a trigger volume of this object (or of this body).
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  /// A collider stopped overlapping a trigger volume of this object (or of this body).
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
+  /// A collider started touching a solid collider of this object (or of this body).
+  virtual void OnCollisionEnter(Collider& other) { (void)other; }
+  /// A collider stopped touching a solid collider of this object (or of this body).
+  virtual void OnCollisionExit(Collider& other) { (void)other; }
+  /// The application went to the background (true) or came back (false).
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
+  /// Each time it stops being enabled and active.
+  virtual void OnDisable() {}
+  /// Once, before it is deleted.
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class ObjectBuilder;
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool live_ = false;  // enabled call delivered without a matching disabled call
+  bool started_ = false;
+  bool destroyCalled_ = false;
+};
+
+}  // namespace dw

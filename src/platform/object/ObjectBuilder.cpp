@@ -1,0 +1,253 @@
+#include "platform/object/ObjectBuilder.h"
+
+#include "platform/Engine.h"
+#include "platform/object/FieldCodec.h"
+#include "platform/object/LoadContext.h"
+#include "platform/object/ObjectTemplate.h"
+
+namespace dw {
+namespace {
+
+const char* const kObjectKeys[] = {"name",       "tag",      "layer",    "active",   "position", "rotation",
+                                   "scale",      "components", "children", "template", "overrides"};
+
+bool IsObjectKey(const std::string& key) {
+  for (const char* known : kObjectKeys) {
+    if (key == known) return true;
+  }
+  return false;
+}
+
+// Walks a path of child names below `root` ("" or "." is the root itself)
+SceneObject* FindBelow(SceneObject* root, std::string_view path) {
+  if (path.empty() || path == ".") return root;
+  return root->Find(path);
+}
+
+}  // namespace
+
+ObjectBuilder::ObjectBuilder(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+
+LoadContext ObjectBuilder::Context(const SceneObject* object, const std::string& file, const Resolver* resolver) {
+  LoadContext context;
+  context.file = file;
+  context.objectPath = object ? object->Path() : std::string();
+  context.assets = &engine_.Assets();
+  if (resolver) context.findObject = *resolver;
+  context.deferred = &deferred_;
+  context.listReads = &listReads_;
+  return context;
+}
+
+std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::BuildScene(const nlohmann::json& document) {
+  LoadContext top = Context(nullptr, file_, nullptr);
+  if (!document.is_object()) top.Fail("expected {\"objects\": [...]}");
+  for (auto it = document.begin(); it != document.end(); ++it) {
+    if (it.key() != "objects") top.Fail("unknown key '" + it.key() + "'");
+  }
+  const nlohmann::json objects = document.value("objects", nlohmann::json::array());
+  if (!objects.is_array()) top.Fail("\"objects\" must be a list");
+
+  // Scene paths start at a root object of this file
+  Resolver sceneResolver = [this](std::string_view path) -> SceneObject* {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& object : objects_) {
+      if (object->Parent() != nullptr || object->Name() != first) continue;
+      return slash == std::string_view::npos ? object.get() : object->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+  };
+  for (const auto& node : objects) Build(node, nullptr, file_, &sceneResolver);
+  return Finish();
+}
+
+std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::BuildTemplate(const ObjectTemplate& objectTemplate) {
+  Build(objectTemplate.Document(), nullptr, objectTemplate.Path().empty() ? file_ : objectTemplate.Path(), nullptr);
+  return Finish();
+}
+
+std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::Finish() {
+  // References resolve once every object exists; a broken one refuses the whole file
+  for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
+  deferred_.clear();
+  listReads_.clear();
+  return std::move(objects_);
+}
+
+SceneObject& ObjectBuilder::NewObject(const nlohmann::json& node, SceneObject* parent, const std::string& file) {
+  std::string name = "Object";
+  if (node.contains("name")) {
+    LoadContext context = Context(parent, file, nullptr);
+    context.field = "name";
+    FieldCodec<std::string>::Read(node["name"], name, context);
+    if (name.empty() || name.find('/') != std::string::npos) context.Fail("object names must be non-empty, without '/'");
+  }
+  objects_.push_back(std::make_unique<SceneObject>(engine_, std::move(name)));
+  SceneObject& object = *objects_.back();
+  if (parent) {
+    object.parent_ = parent;
+    parent->children_.push_back(&object);
+  }
+  return object;
+}
+
+void ObjectBuilder::ApplyFlags(SceneObject& object, const nlohmann::json& node, const std::string& file) {
+  LoadContext context = Context(&object, file, nullptr);
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    if (!IsObjectKey(it.key())) {
+      context.field = it.key();
+      context.Fail("unknown object key");
+    }
+  }
+  if (node.contains("name")) {
+    context.field = "name";
+    std::string name;
+    FieldCodec<std::string>::Read(node["name"], name, context);
+    if (name.empty() || name.find('/') != std::string::npos) context.Fail("object names must be non-empty, without '/'");
+    object.SetName(std::move(name));
+  }
+  if (node.contains("tag")) {
+    context.field = "tag";
+    std::string tag;
+    FieldCodec<std::string>::Read(node["tag"], tag, context);
+    object.SetTag(std::move(tag));
+  }
+  if (node.contains("layer")) {
+    context.field = "layer";
+    int layer = 0;
+    FieldCodec<int>::Read(node["layer"], layer, context);
+    if (layer < 0 || layer > 31) context.Fail("layers run from 0 to 31");
+    object.SetLayer(layer);
+  }
+  if (node.contains("active")) {
+    context.field = "active";
+    FieldCodec<bool>::Read(node["active"], object.activeSelf_, context);
+  }
+  if (node.contains("position")) {
+    context.field = "position";
+    Vec3 position(0.0f);
+    FieldCodec<Vec3>::Read(node["position"], position, context);
+    object.transform.SetLocalPosition(position);
+  }
+  if (node.contains("rotation")) {
+    context.field = "rotation";
+    Quat rotation = math::Identity();
+    FieldCodec<Quat>::Read(node["rotation"], rotation, context);
+    object.transform.SetLocalRotation(rotation);
+  }
+  if (node.contains("scale")) {
+    context.field = "scale";
+    Vec3 scale(1.0f);
+    FieldCodec<Vec3>::Read(node["scale"], scale, context);
+    object.transform.SetLocalScale(scale);
+  }
+}
+
+void ObjectBuilder::AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& file,
+                                  const Resolver& resolver) {
+  LoadContext context = Context(&object, file, &resolver);
+  context.field = "components";
+  if (!list.is_array()) context.Fail("expected a list of components");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const nlohmann::json& entry = list[i];
+    context.field = "components[" + std::to_string(i) + "]";
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+      context.Fail("expected {\"type\": \"...\", \"fields\": {...}}");
+    }
+    const std::string typeName = entry["type"].get<std::string>();
+    const ComponentType* type = engine_.GetRegistry().FindComponent(typeName);
+    if (type == nullptr) context.Fail("unknown component type '" + typeName + "'");
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled") {
+        context.Fail("unknown key '" + it.key() + "' in a component entry");
+      }
+    }
+    std::unique_ptr<Component> component = type->create();
+    if (entry.contains("enabled")) {
+      bool enabled = true;
+      FieldCodec<bool>::Read(entry["enabled"], enabled, context);
+      component->enabled_ = enabled;
+    }
+    // Errors name fields by the registered type name, as files write it
+    context.field = type->name;
+    if (entry.contains("fields")) type->info->ReadFields(type->self(*component), entry["fields"], context);
+    object.Attach(std::move(component));
+  }
+}
+
+void ObjectBuilder::ApplyOverrides(SceneObject& root, const nlohmann::json& overrides, const std::string& file,
+                                   const Resolver& resolver) {
+  LoadContext context = Context(&root, file, &resolver);
+  context.field = "overrides";
+  if (!overrides.is_object()) context.Fail("expected {\"child/path\": {\"Component\": {fields}}}");
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    SceneObject* target = FindBelow(&root, it.key());
+    context.field = "overrides." + it.key();
+    if (target == nullptr) context.Fail("the template has no object at '" + it.key() + "'");
+    if (!it.value().is_object()) context.Fail("expected {\"Component\": {fields}}");
+    LoadContext targetContext = Context(target, file, &resolver);
+    for (auto c = it.value().begin(); c != it.value().end(); ++c) {
+      const ComponentType* type = engine_.GetRegistry().FindComponent(c.key());
+      targetContext.field = c.key();
+      if (type == nullptr) targetContext.Fail("unknown component type '" + c.key() + "'");
+      Component* component = nullptr;
+      for (const auto& candidate : target->Components()) {
+        if (typeid(*candidate) == *type->type) {
+          component = candidate.get();
+          break;
+        }
+      }
+      if (component == nullptr) targetContext.Fail("the object has no " + c.key() + " to override");
+      targetContext.field = type->name;
+      type->info->ReadFields(type->self(*component), c.value(), targetContext);
+    }
+  }
+}
+
+SceneObject& ObjectBuilder::Build(const nlohmann::json& node, SceneObject* parent, const std::string& file,
+                                  const Resolver* outer) {
+  if (!node.is_object()) {
+    LoadContext context = Context(parent, file, nullptr);
+    context.Fail("expected an object entry");
+  }
+  if (node.contains("template")) {
+    LoadContext context = Context(parent, file, nullptr);
+    context.field = "template";
+    if (!node["template"].is_string()) context.Fail("expected a template path");
+    auto objectTemplate = engine_.Assets().Load<ObjectTemplate>(node["template"].get<std::string>(), context);
+    SceneObject& root = Build(objectTemplate->Document(), parent, objectTemplate->Path(), nullptr);
+    ApplyFlags(root, node, file);
+    Resolver scope = outer ? *outer : Resolver([&root](std::string_view path) { return FindBelow(&root, path); });
+    if (node.contains("overrides")) ApplyOverrides(root, node["overrides"], file, scope);
+    if (node.contains("components")) AddComponents(root, node["components"], file, scope);
+    if (node.contains("children")) {
+      LoadContext childContext = Context(&root, file, nullptr);
+      childContext.field = "children";
+      if (!node["children"].is_array()) childContext.Fail("expected a list of objects");
+      for (const auto& child : node["children"]) Build(child, &root, file, &scope);
+    }
+    return root;
+  }
+
+  SceneObject& object = NewObject(node, parent, file);
+  ApplyFlags(object, node, file);
+  if (node.contains("overrides")) {
+    LoadContext context = Context(&object, file, nullptr);
+    context.field = "overrides";
+    context.Fail("overrides need a template");
+  }
+  // A template's own references are relative to its root
+  SceneObject* self = &object;
+  Resolver scope = outer ? *outer : Resolver([self](std::string_view path) { return FindBelow(self, path); });
+  if (node.contains("components")) AddComponents(object, node["components"], file, scope);
+  if (node.contains("children")) {
+    LoadContext context = Context(&object, file, nullptr);
+    context.field = "children";
+    if (!node["children"].is_array()) context.Fail("expected a list of objects");
+    for (const auto& child : node["children"]) Build(child, &object, file, &scope);
+  }
+  return object;
+}
+
+}  // namespace dw

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object/SceneObject.h"
+
+namespace dw {
+
+class Engine;
+class ObjectTemplate;
+class LoadContext;
+
+/// Builds object trees from scene files and templates, off-scene: fields set, references resolved,
+/// no host calls yet. Throws `LoadError` on the first fault, leaving nothing behind.
+class ObjectBuilder {
+ public:
+  ObjectBuilder(Engine& engine, std::string file);
+
+  /// Builds every object of a scene document `{"objects": [...]}`, in creation order.
+  std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& document);
+  /// Builds one copy of a template, in creation order (the root first).
+  std::vector<std::unique_ptr<SceneObject>> BuildTemplate(const ObjectTemplate& objectTemplate);
+
+ private:
+  using Resolver = std::function<SceneObject*(std::string_view)>;
+
+  SceneObject& Build(const nlohmann::json& node, SceneObject* parent, const std::string& file, const Resolver* outer);
+  SceneObject& NewObject(const nlohmann::json& node, SceneObject* parent, const std::string& file);
+  void ApplyFlags(SceneObject& object, const nlohmann::json& node, const std::string& file);
+  void AddComponents(SceneObject& object, const nlohmann::json& list, const std::string& file, const Resolver& resolver);
+  void ApplyOverrides(SceneObject& root, const nlohmann::json& overrides, const std::string& file,
+                      const Resolver& resolver);
+  LoadContext Context(const SceneObject* object, const std::string& file, const Resolver* resolver);
+  std::vector<std::unique_ptr<SceneObject>> Finish();
+
+  Engine& engine_;
+  std::string file_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::function<void()>> deferred_;
+  std::unordered_map<const void*, int> listReads_;
+};
+
+}  // namespace dw

@@ -1,0 +1,184 @@
+#include "platform/object/SceneManager.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/base/JsonFile.h"
+#include "platform/object/ObjectBuilder.h"
+
+namespace dw {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+SceneManager::~SceneManager() {
+  // Parsing threads still running must finish before the queue goes away
+  for (auto& pending : queue_) {
+    if (pending.document.valid()) pending.document.wait();
+  }
+}
+
+void SceneManager::ReadBuildList() {
+  const std::string display = "scenes/build.json";
+  const nlohmann::json document = ReadJsonFile(engine_.Options().assetsDir / "scenes" / "build.json", display);
+  LoadContext context;
+  context.file = display;
+  context.field = "scenes";
+  if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array() ||
+      document["scenes"].empty()) {
+    context.Fail("expected {\"scenes\": [\"Splash\", ...]} with at least one scene");
+  }
+  build_.clear();
+  for (const auto& name : document["scenes"]) {
+    if (!name.is_string() || name.get<std::string>().empty()) context.Fail("scene names must be non-empty strings");
+    build_.push_back(name.get<std::string>());
+  }
+}
+
+std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadMode mode) {
+  auto operation = std::make_shared<SceneOperation>();
+  const auto it = std::find(build_.begin(), build_.end(), name);
+  if (it == build_.end()) {
+    Log::Error("Scene '" + name + "' cannot be loaded: it is not in the build list (scenes/build.json)");
+    operation->done_ = true;
+    return operation;
+  }
+  Pending pending;
+  pending.load = true;
+  pending.name = name;
+  pending.mode = mode;
+  pending.requestFrame = RequestFrame();
+  pending.scene = std::make_shared<Scene>(name, static_cast<int>(it - build_.begin()));
+  pending.file = "scenes/" + name + ".json";
+  const std::filesystem::path path = engine_.Options().assetsDir / pending.file;
+  // Read and parse off the main thread; the objects are created on it when the operation completes
+  pending.document = std::async(std::launch::async, [path, display = pending.file] {
+                       return ReadJsonFile(path, display);
+                     }).share();
+  pending.operation = operation;
+  queue_.push_back(std::move(pending));
+  return operation;
+}
+
+int64_t SceneManager::RequestFrame() const {
+  // Requests made before the first frame count as made in a frame before it
+  return engine_.GetClock().Started() ? engine_.FrameCount() : -1;
+}
+
+void SceneManager::LoadFirstScene(const std::string& name) {
+  LoadSceneAsync(name, LoadMode::Single);
+  if (queue_.empty()) return;
+  // The first scene is active while it loads, so boot code creates its objects in it
+  scenes_.push_back(queue_.back().scene);
+  active_ = queue_.back().scene;
+}
+
+std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+  auto operation = std::make_shared<SceneOperation>();
+  std::shared_ptr<Scene> scene = FindLoaded(name);
+  if (!scene) {
+    Log::Error("Scene '" + name + "' cannot be unloaded: it is not loaded");
+    operation->done_ = true;
+    return operation;
+  }
+  Pending pending;
+  pending.load = false;
+  pending.name = name;
+  pending.requestFrame = RequestFrame();
+  pending.scene = scene;
+  pending.operation = operation;
+  queue_.push_back(std::move(pending));
+  return operation;
+}
+
+std::vector<std::shared_ptr<Scene>> SceneManager::LoadedScenes() const {
+  std::vector<std::shared_ptr<Scene>> result;
+  for (const auto& scene : scenes_) {
+    if (scene->loaded_) result.push_back(scene);
+  }
+  return result;
+}
+
+int SceneManager::SceneCount() const { return static_cast<int>(LoadedScenes().size()); }
+
+std::shared_ptr<Scene> SceneManager::FindLoaded(const std::string& name) const {
+  for (const auto& scene : scenes_) {
+    if (scene->loaded_ && scene->name_ == name) return scene;
+  }
+  return nullptr;
+}
+
+bool SceneManager::SetActiveScene(const std::shared_ptr<Scene>& scene) {
+  if (!scene || !scene->loaded_) return false;
+  active_ = scene;
+  return true;
+}
+
+void SceneManager::CompleteDue(int64_t frame) {
+  // In request order, each at least one frame after its request
+  while (!queue_.empty() && queue_.front().requestFrame < frame) {
+    Pending pending = std::move(queue_.front());
+    queue_.erase(queue_.begin());
+    const bool succeeded = pending.load ? CompleteLoad(pending) : CompleteUnload(pending);
+    pending.operation->succeeded_ = succeeded;
+    pending.operation->done_ = true;
+  }
+}
+
+bool SceneManager::CompleteLoad(Pending& pending) {
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  try {
+    objects = ObjectBuilder(engine_, pending.file).BuildScene(pending.document.get());
+  } catch (const LoadError& error) {
+    engine_.ReportRefused("scene '" + pending.name + "'", error);
+    RemoveScene(pending.scene);
+    return false;
+  }
+  if (pending.mode == LoadMode::Single) {
+    for (const auto& other : std::vector<std::shared_ptr<Scene>>(scenes_)) {
+      if (other != pending.scene) RemoveScene(other);
+    }
+  }
+  if (std::find(scenes_.begin(), scenes_.end(), pending.scene) == scenes_.end()) scenes_.push_back(pending.scene);
+  engine_.Adopt(*pending.scene, std::move(objects));
+  pending.scene->loaded_ = true;
+  if (pending.mode == LoadMode::Single || !active_) active_ = pending.scene;
+  for (size_t i = 0; i < handlers_.size(); ++i) {
+    try {
+      handlers_[i](*pending.scene, pending.mode);
+    } catch (const std::exception& error) {
+      Log::Error("Error in the scene-loaded notification for '" + pending.name + "': " + error.what());
+    }
+  }
+  return true;
+}
+
+bool SceneManager::CompleteUnload(Pending& pending) {
+  if (!pending.scene->loaded_) return false;
+  RemoveScene(pending.scene);
+  return true;
+}
+
+void SceneManager::RemoveScene(const std::shared_ptr<Scene>& scene) {
+  auto it = std::find(scenes_.begin(), scenes_.end(), scene);
+  if (it == scenes_.end()) return;
+  engine_.DestroySceneObjects(*scene);
+  scene->loaded_ = false;
+  scene->unloaded_ = true;
+  scenes_.erase(std::find(scenes_.begin(), scenes_.end(), scene));
+  if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front();
+}
+
+void SceneManager::Clear() {
+  for (auto& pending : queue_) {
+    if (pending.document.valid()) pending.document.wait();
+  }
+  queue_.clear();
+  for (const auto& scene : scenes_) {
+    scene->objects_.clear();
+    scene->loaded_ = false;
+  }
+  scenes_.clear();
+  active_.reset();
+}
+
+}  // namespace dw

@@ -1,0 +1,108 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/object/Scene.h"
+
+namespace dw {
+
+class Engine;
+
+/// How a scene load treats the scenes already loaded.
+enum class LoadMode { Single, Additive };
+
+/// An asynchronous scene load or unload; done at least one frame after the request.
+class SceneOperation {
+ public:
+  /// Whether the operation has completed (successfully or not).
+  bool IsDone() const { return done_; }
+  /// Whether it completed and did what was asked.
+  bool Succeeded() const { return succeeded_; }
+  /// 0 until done, then 1.
+  float Progress() const { return done_ ? 1.0f : 0.0f; }
+
+ private:
+  friend class SceneManager;
+  bool done_ = false;
+  bool succeeded_ = false;
+};
+
+/// Scene loading and unloading, the build list, the loaded scenes and the active scene.
+class SceneManager {
+ public:
+  /// Called after a scene's objects are created and before any of their start calls.
+  using LoadedHandler = std::function<void(Scene& scene, LoadMode mode)>;
+
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
+  /// Reads `scenes/build.json` under the assets folder; throws `LoadError` when it is unusable.
+  void ReadBuildList();
+  /// Scene names of the build, in order.
+  const std::vector<std::string>& BuildList() const { return build_; }
+  /// Number of scenes in the build.
+  int SceneCountInBuild() const { return static_cast<int>(build_.size()); }
+
+  /// Requests a load of a scene of the build; it completes at the end of a later frame.
+  std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& name, LoadMode mode);
+  /// Requests the unload of a loaded scene by name; it completes at the end of a later frame.
+  std::shared_ptr<SceneOperation> UnloadSceneAsync(const std::string& name);
+
+  /// Loaded scenes in load order.
+  std::vector<std::shared_ptr<Scene>> LoadedScenes() const;
+  /// Number of loaded scenes.
+  int SceneCount() const;
+  /// The first loaded scene of that name, or nullptr.
+  std::shared_ptr<Scene> FindLoaded(const std::string& name) const;
+  /// The scene new objects belong to.
+  std::shared_ptr<Scene> ActiveScene() const { return active_; }
+  /// Makes a loaded scene the active one; false if it is not loaded.
+  bool SetActiveScene(const std::shared_ptr<Scene>& scene);
+  /// Subscribes to the scene-loaded notification for the rest of the run.
+  void SubscribeSceneLoaded(LoadedHandler handler) { handlers_.push_back(std::move(handler)); }
+
+  /// Starts loading the first scene at boot; it is the active scene while it loads.
+  void LoadFirstScene(const std::string& name);
+  /// Completes the operations that are due, in request order (engine, end of frame).
+  void CompleteDue(int64_t frame);
+  /// Every scene in the list, loaded or still loading (engine iteration).
+  const std::vector<std::shared_ptr<Scene>>& AllScenes() const { return scenes_; }
+  /// Whether operations are still waiting.
+  bool HasPending() const { return !queue_.empty(); }
+  /// Drops every scene (engine shutdown, after components are destroyed).
+  void Clear();
+
+ private:
+  struct Pending {
+    bool load = true;
+    std::string name;
+    LoadMode mode = LoadMode::Additive;
+    int64_t requestFrame = 0;
+    std::shared_ptr<Scene> scene;
+    std::shared_future<nlohmann::json> document;
+    std::string file;
+    std::shared_ptr<SceneOperation> operation;
+  };
+
+  int64_t RequestFrame() const;
+  bool CompleteLoad(Pending& pending);
+  bool CompleteUnload(Pending& pending);
+  void RemoveScene(const std::shared_ptr<Scene>& scene);
+
+  Engine& engine_;
+  std::vector<std::string> build_;
+  std::vector<std::shared_ptr<Scene>> scenes_;
+  std::shared_ptr<Scene> active_;
+  std::vector<LoadedHandler> handlers_;
+  std::vector<Pending> queue_;
+};
+
+}  // namespace dw

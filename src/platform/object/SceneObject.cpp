@@ -1,0 +1,97 @@
+#include "platform/object/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace dw {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : transform(*this), engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (scene_ != nullptr) engine_->ActivationChanged(*this);
+}
+
+void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
+  activeInHierarchy_ = parentActive && activeSelf_;
+  for (SceneObject* child : children_) child->RefreshActiveInHierarchy(activeInHierarchy_);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
+  if (parent == parent_) return;
+  if (parent != nullptr && parent->IsChildOf(*this)) {
+    throw std::logic_error("SetParent: '" + parent->Path() + "' is below '" + Path() +
+                           "'; an object cannot become its own descendant");
+  }
+  const Vec3 worldPosition = transform.Position();
+  const Quat worldRotation = transform.Rotation();
+  const Vec3 worldScale = transform.LossyScale();
+
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+
+  if (keepWorldPlacement) {
+    transform.SetPosition(worldPosition);
+    transform.SetRotation(worldRotation);
+    const Vec3 parentScale = parent_ ? parent_->transform.LossyScale() : Vec3(1.0f);
+    transform.SetLocalScale(Vec3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                                 parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                                 parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z));
+  }
+  if (scene_ != nullptr) {
+    // An object always lives in its parent's scene
+    if (parent_ != nullptr && parent_->scene_ != scene_ && parent_->scene_ != nullptr) {
+      engine_->MoveToScene(*this, *parent_->scene_);
+    }
+    engine_->ActivationChanged(*this);
+  }
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* current = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (const SceneObject* child : current->children_) {
+      if (child->name_ == name) {
+        next = child;
+        break;
+      }
+    }
+    if (next == nullptr) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(current);
+}
+
+std::string SceneObject::Path() const {
+  return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& other) const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (o == &other) return true;
+  }
+  return false;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& attached = *component;
+  attached.owner_ = this;
+  components_.push_back(std::move(component));
+  if (scene_ != nullptr) engine_->ComponentAttached(attached);
+  return attached;
+}
+
+}  // namespace dw

@@ -1,0 +1,22 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/object/FieldCodec.h"
+
+namespace dw {
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+  type.Base<Collider>().Field("size", &BoxCollider::size).Check([](const BoxCollider& box, LoadContext& context) {
+    if (box.size.x < 0.0f || box.size.y < 0.0f || box.size.z < 0.0f) {
+      context.FailAt("size", "edge lengths must not be negative");
+    }
+  });
+}
+
+Collider::Shape BoxCollider::LocalShape() const {
+  Shape shape;
+  shape.kind = Shape::Kind::Box;
+  shape.size = size;
+  return shape;
+}
+
+}  // namespace dw

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/GlBackend.h"
+#include "platform/render/MeshData.h"
+
+namespace dw {
+
+class ParticleEffect;
+class TrailRenderer;
+
+/// Camera axes that billboards and ribbons face.
+struct Billboard {
+  Vec3 right{1.0f, 0.0f, 0.0f};
+  Vec3 up{0.0f, 1.0f, 0.0f};
+  Vec3 cameraPosition{0.0f};
+};
+
+/// Adds the puffs of a playing effect: soft quads that drift out and up from the object and fade
+/// over the effect's duration (a looping effect keeps a staggered stream going). The same effect at
+/// the same moment always gives the same puffs.
+void AddParticlePuffs(const ParticleEffect& effect, const Billboard& camera, std::vector<EffectVertex>& out);
+
+/// Adds the ribbon through a trail's recorded points, facing the camera, fading towards its old end.
+void AddTrailRibbon(const TrailRenderer& trail, double now, const Billboard& camera, std::vector<EffectVertex>& out);
+
+/// A flat square grid of `cells` x `cells` quads, `size` metres wide, centred on the origin at y = 0
+/// (the renderer's own sea when a scene brings none).
+MeshData BuildSeaGrid(float size, int cells);
+
+}  // namespace dw

@@ -1,0 +1,480 @@
+#include "platform/render/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/ShaderSources.h"
+
+namespace dw {
+namespace {
+
+// Desktop GLSL accepts the ES precision statements, so only the version line differs
+std::string Header(bool gles) {
+  const char* version = gles ? "#version 300 es\n" : "#version 330 core\n";
+  return std::string(version) + "precision highp float;\nprecision highp int;\n";
+}
+
+GLuint Compile(GLenum kind, const std::string& source, const char* name) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_FALSE) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("the ") + name + " shader did not compile: " + log);
+  }
+  return shader;
+}
+
+GLuint Link(bool gles, const char* vertex, const char* fragment, const char* name) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles) + vertex, name);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(gles) + fragment, name);
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok == GL_FALSE) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+    glDeleteProgram(program);
+    throw std::runtime_error(std::string("the ") + name + " shaders did not link: " + log);
+  }
+  return program;
+}
+
+GLint At(GLuint program, const char* uniform) { return glGetUniformLocation(program, uniform); }
+
+void SetMat4(GLuint program, const char* uniform, const Mat4& m) {
+  glUniformMatrix4fv(At(program, uniform), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void SetVec3(GLuint program, const char* uniform, Vec3 v) { glUniform3f(At(program, uniform), v.x, v.y, v.z); }
+
+void SetColor(GLuint program, const char* uniform, Color c) { glUniform4f(At(program, uniform), c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+// Adds the time spent inside one GL entry point to the frame's total
+class GlBackend::CallTimer {
+ public:
+  explicit CallTimer(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+  ~CallTimer() { total_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count(); }
+  CallTimer(const CallTimer&) = delete;
+  CallTimer& operator=(const CallTimer&) = delete;
+
+ private:
+  double& total_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+struct GlBackend::Programs {
+  GLuint lit = 0;
+  GLuint depth = 0;
+  GLuint sky = 0;
+  GLuint outline = 0;
+  GLuint flat = 0;
+  GLuint effect = 0;
+  GLuint ui = 0;
+};
+
+GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
+  Programs& p = *programs_;
+  p.lit = Link(gles, shaders::kLitVertex, shaders::kLitFragment, "lit");
+  p.depth = Link(gles, shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
+  p.sky = Link(gles, shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+  p.outline = Link(gles, shaders::kOutlineVertex, shaders::kFlatFragment, "outline");
+  p.flat = Link(gles, shaders::kDepthVertex, shaders::kFlatFragment, "mask");
+  p.effect = Link(gles, shaders::kEffectVertex, shaders::kEffectFragment, "effect");
+  p.ui = Link(gles, shaders::kUiVertex, shaders::kUiFragment, "ui");
+
+  glGenVertexArrays(1, &emptyVertexArray_);
+
+  glGenVertexArrays(1, &effectArray_);
+  glGenBuffers(1, &effectBuffer_);
+  glBindVertexArray(effectArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+
+  glGenVertexArrays(1, &uiArray_);
+  glGenBuffers(1, &uiBuffer_);
+  glBindVertexArray(uiArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
+
+  ImageData white;
+  white.width = 1;
+  white.height = 1;
+  white.rgba = {255, 255, 255, 255};
+  white_ = UploadTexture(white);
+
+  // The shadow map compares depths in the sampler, which both GL flavours support
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("the shadow map framebuffer is incomplete");
+}
+
+GlBackend::~GlBackend() {
+  const Programs& p = *programs_;
+  for (GLuint program : {p.lit, p.depth, p.sky, p.outline, p.flat, p.effect, p.ui}) glDeleteProgram(program);
+  DeleteTexture(white_);
+  glDeleteTextures(1, &shadowTexture_);
+  glDeleteFramebuffers(1, &shadowFramebuffer_);
+  glDeleteBuffers(1, &effectBuffer_);
+  glDeleteBuffers(1, &uiBuffer_);
+  const GLuint arrays[] = {emptyVertexArray_, effectArray_, uiArray_};
+  glDeleteVertexArrays(3, arrays);
+}
+
+std::string GlBackend::Describe() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
+}
+
+GpuMesh GlBackend::UploadMesh(const std::vector<LitVertex>& vertices, const std::vector<uint32_t>& indices) {
+  const CallTimer timed(glMilliseconds_);
+  GpuMesh mesh;
+  glGenVertexArrays(1, &mesh.vertexArray);
+  glGenBuffers(1, &mesh.vertexBuffer);
+  glGenBuffers(1, &mesh.indexBuffer);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(LitVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(LitVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LitVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LitVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LitVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LitVertex, slot)));
+  glBindVertexArray(0);
+  mesh.indexCount = static_cast<int32_t>(indices.size());
+  return mesh;
+}
+
+void GlBackend::DeleteMesh(GpuMesh& mesh) {
+  const CallTimer timed(glMilliseconds_);
+  if (mesh.vertexArray != 0) glDeleteVertexArrays(1, &mesh.vertexArray);
+  if (mesh.vertexBuffer != 0) glDeleteBuffers(1, &mesh.vertexBuffer);
+  if (mesh.indexBuffer != 0) glDeleteBuffers(1, &mesh.indexBuffer);
+  mesh = GpuMesh{};
+}
+
+GpuTexture GlBackend::UploadTexture(const ImageData& image) {
+  const CallTimer timed(glMilliseconds_);
+  GpuTexture texture;
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    return texture;
+  }
+  glGenTextures(1, &texture.id);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  texture.width = image.width;
+  texture.height = image.height;
+  return texture;
+}
+
+void GlBackend::DeleteTexture(GpuTexture& texture) {
+  const CallTimer timed(glMilliseconds_);
+  if (texture.id != 0) glDeleteTextures(1, &texture.id);
+  texture = GpuTexture{};
+}
+
+void GlBackend::UseProgram(uint32_t program) {
+  if (currentProgram_ == program) return;
+  glUseProgram(program);
+  currentProgram_ = program;
+}
+
+void GlBackend::BeginFrame(int width, int height) {
+  glMilliseconds_ = 0.0;
+  const CallTimer timed(glMilliseconds_);
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  drawCalls_ = 0;
+  currentProgram_ = 0;
+  glUseProgram(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
+  const CallTimer timed(glMilliseconds_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Pushing depths back a little keeps lit faces from shadowing themselves
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  UseProgram(programs_->depth);
+  SetMat4(programs_->depth, "uViewProjection", sunViewProjection);
+}
+
+void GlBackend::DrawShadowCaster(const GpuMesh& mesh, const Mat4& model) {
+  const CallTimer timed(glMilliseconds_);
+  if (mesh.indexCount == 0) return;
+  SetMat4(programs_->depth, "uModel", model);
+  glBindVertexArray(mesh.vertexArray);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+}
+
+void GlBackend::EndShadowPass() {
+  const CallTimer timed(glMilliseconds_);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+}
+
+void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizon) {
+  const CallTimer timed(glMilliseconds_);
+  const GLuint program = programs_->sky;
+  UseProgram(program);
+  SetMat4(program, "uInverseViewProjection", inverseViewProjection);
+  SetVec3(program, "uSkyTop", top);
+  SetVec3(program, "uSkyHorizon", horizon);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+}
+
+void GlBackend::BeginLitPass(const SceneLighting& lighting) {
+  const CallTimer timed(glMilliseconds_);
+  const GLuint program = programs_->lit;
+  UseProgram(program);
+  SetMat4(program, "uViewProjection", lighting.viewProjection);
+  SetMat4(program, "uShadowMatrix", lighting.shadowMatrix);
+  SetVec3(program, "uCamera", lighting.cameraPosition);
+  SetVec3(program, "uSunDirection", glm::normalize(lighting.sunDirection));
+  SetVec3(program, "uSunColor", lighting.sunColor);
+  SetVec3(program, "uAmbient", lighting.ambientColor);
+  SetVec3(program, "uFogColor", lighting.fogColor);
+  glUniform2f(At(program, "uFogRange"), lighting.fogStart, lighting.fogEnd);
+  glUniform1f(At(program, "uTime"), lighting.time);
+  viewProjection_ = lighting.viewProjection;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glUniform1i(At(program, "uShadowMap"), 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vector<Color>& slotColors, bool wave) {
+  const CallTimer timed(glMilliseconds_);
+  if (mesh.indexCount == 0) return;
+  const GLuint program = programs_->lit;
+  UseProgram(program);
+  SetMat4(program, "uModel", model);
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix3fv(At(program, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  float colors[8 * 4] = {};
+  const size_t count = std::min<size_t>(slotColors.size(), 8);
+  for (size_t i = 0; i < 8; ++i) {
+    const Color c = count == 0 ? Color{} : slotColors[std::min(i, count - 1)];
+    colors[i * 4 + 0] = c.r;
+    colors[i * 4 + 1] = c.g;
+    colors[i * 4 + 2] = c.b;
+    colors[i * 4 + 3] = c.a;
+  }
+  glUniform4fv(At(program, "uSlotColors"), 8, colors);
+  glUniform1i(At(program, "uWave"), wave ? 1 : 0);
+  glBindVertexArray(mesh.vertexArray);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+}
+
+void GlBackend::DrawOutlineMask(const GpuMesh& mesh, const Mat4& model) {
+  const CallTimer timed(glMilliseconds_);
+  if (mesh.indexCount == 0) return;
+  const GLuint program = programs_->flat;
+  UseProgram(program);
+  SetMat4(program, "uViewProjection", viewProjection_);
+  SetMat4(program, "uModel", model);
+  // The whole silhouette is marked, also where scenery hides it, so the line never cuts into the object
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  glDisable(GL_DEPTH_TEST);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(mesh.vertexArray);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+}
+
+void GlBackend::DrawOutlineShell(const GpuMesh& mesh, const Mat4& model, Vec3 centre, Color color, float widthPixels) {
+  const CallTimer timed(glMilliseconds_);
+  if (mesh.indexCount == 0) return;
+  const GLuint program = programs_->outline;
+  UseProgram(program);
+  SetMat4(program, "uViewProjection", viewProjection_);
+  SetMat4(program, "uModel", model);
+  SetVec3(program, "uCentre", centre);
+  glUniform2f(At(program, "uPixelScale"), 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
+  glUniform1f(At(program, "uWidth"), widthPixels);
+  SetColor(program, "uColor", color);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(mesh.vertexArray);
+  glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+}
+
+void GlBackend::ClearOutlineMask() {
+  const CallTimer timed(glMilliseconds_);
+  glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
+  const CallTimer timed(glMilliseconds_);
+  if (triangles.empty()) return;
+  const GLuint program = programs_->effect;
+  UseProgram(program);
+  SetMat4(program, "uViewProjection", viewProjection_);
+  glBindVertexArray(effectArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+  const size_t bytes = triangles.size() * sizeof(EffectVertex);
+  // The buffer only grows, so a steady effect count re-uploads without reallocating
+  if (bytes > effectCapacity_) {
+    effectCapacity_ = std::max(bytes, effectCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), triangles.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlBackend::BeginUiPass() {
+  const CallTimer timed(glMilliseconds_);
+  const GLuint program = programs_->ui;
+  UseProgram(program);
+  glUniform2f(At(program, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(At(program, "uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(uiArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+}
+
+void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint) {
+  const CallTimer timed(glMilliseconds_);
+  const GLuint program = programs_->ui;
+  UseProgram(program);
+  // Pictures are stored rows from the top, the screen counts from the bottom
+  const float quad[16] = {min.x, min.y, uvMin.x, uvMax.y, max.x, min.y, uvMax.x, uvMax.y,
+                          min.x, max.y, uvMin.x, uvMin.y, max.x, max.y, uvMax.x, uvMin.y};
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+  glBindTexture(GL_TEXTURE_2D, texture.id != 0 ? texture.id : white_.id);
+  SetColor(program, "uColor", tint);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++drawCalls_;
+}
+
+void GlBackend::Finish() const { glFinish(); }
+
+ImageData GlBackend::ReadPixels() const {
+  ImageData image;
+  image.width = width_;
+  image.height = height_;
+  image.rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  std::vector<uint8_t> rows(image.rgba.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads bottom row first; pictures go from the top
+  const size_t stride = static_cast<size_t>(width_) * 4;
+  for (int y = 0; y < height_; ++y) {
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * stride), stride,
+                image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride));
+  }
+  // A screenshot is opaque whatever the UI's blending left in the alpha channel
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+}  // namespace dw

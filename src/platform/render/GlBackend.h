@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/ImageData.h"
+#include "platform/base/Math.h"
+
+namespace dw {
+
+/// One corner of lit geometry as uploaded: a slot of -1 means "use `color`" (the static batch bakes
+/// its colours in), any other slot picks the draw's slot colour.
+struct LitVertex {
+  Vec3 position{0.0f};
+  Vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec4 color{1.0f};
+  float slot = 0.0f;
+};
+
+/// One corner of a particle or trail triangle, in world space.
+struct EffectVertex {
+  Vec3 position{0.0f};
+  glm::vec4 color{1.0f};
+};
+
+/// Geometry living on the GPU.
+struct GpuMesh {
+  uint32_t vertexArray = 0;
+  uint32_t vertexBuffer = 0;
+  uint32_t indexBuffer = 0;
+  int32_t indexCount = 0;
+};
+
+/// A picture living on the GPU.
+struct GpuTexture {
+  uint32_t id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// What the lit pass needs to know about the camera, the sun and the air.
+struct SceneLighting {
+  Mat4 viewProjection{1.0f};
+  Mat4 shadowMatrix{1.0f};
+  Vec3 cameraPosition{0.0f};
+  /// Unit vector pointing at the sun.
+  Vec3 sunDirection{0.0f, 1.0f, 0.0f};
+  Vec3 sunColor{1.0f};
+  Vec3 ambientColor{0.4f};
+  Vec3 fogColor{0.8f};
+  float fogStart = 30.0f;
+  float fogEnd = 120.0f;
+  float time = 0.0f;
+};
+
+/// Every OpenGL call of the game: shaders, buffers, textures, the passes of a frame, read-back.
+/// Needs a current context (OpenGL 3.3 core or OpenGL ES 3.0) for its whole life.
+class GlBackend {
+ public:
+  /// Compiles the shaders for the context's flavour; throws std::runtime_error with the GL log on failure.
+  explicit GlBackend(bool gles);
+  ~GlBackend();
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  /// The GL_RENDERER and GL_VERSION strings, for the log.
+  static std::string Describe();
+
+  /// Uploads lit geometry (triangles as index triples).
+  GpuMesh UploadMesh(const std::vector<LitVertex>& vertices, const std::vector<uint32_t>& indices);
+  /// Frees geometry; the handle becomes empty.
+  void DeleteMesh(GpuMesh& mesh);
+  /// Uploads a picture (rows from the top) for the UI.
+  GpuTexture UploadTexture(const ImageData& image);
+  /// Frees a picture; the handle becomes empty.
+  void DeleteTexture(GpuTexture& texture);
+  /// A 1x1 white picture for plain rectangles.
+  const GpuTexture& WhiteTexture() const { return white_; }
+
+  /// Starts a frame of `width` x `height` pixels: clears colour, depth and stencil, zeroes the draw count.
+  void BeginFrame(int width, int height);
+  /// Renders depth from the sun into the shadow map.
+  void BeginShadowPass(const Mat4& sunViewProjection);
+  void DrawShadowCaster(const GpuMesh& mesh, const Mat4& model);
+  /// Back to the screen.
+  void EndShadowPass();
+  /// Paints the sky gradient for the camera.
+  void DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizon);
+  /// Sets up the lit pass for the frame.
+  void BeginLitPass(const SceneLighting& lighting);
+  /// Draws lit geometry with up to eight slot colours; `wave` moves it like the sea.
+  void DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vector<Color>& slotColors, bool wave = false);
+  /// Marks the pixels a mesh covers, whatever stands in front of it, as the outlined object's.
+  void DrawOutlineMask(const GpuMesh& mesh, const Mat4& model);
+  /// Draws the outline around the marked pixels: the mesh pushed `widthPixels` out from `centre`.
+  void DrawOutlineShell(const GpuMesh& mesh, const Mat4& model, Vec3 centre, Color color, float widthPixels);
+  /// Ends the outlines of one object (the next object's mask starts empty).
+  void ClearOutlineMask();
+  /// Draws transparent world-space triangles (three vertices each) in one call.
+  void DrawEffects(const std::vector<EffectVertex>& triangles);
+  /// Switches to screen pixels for the UI.
+  void BeginUiPass();
+  /// Draws a picture over the rectangle `min`..`max` in pixels with the given part of the picture, tinted.
+  void DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint);
+
+  /// The pixels of the frame drawn so far, rows from the top.
+  ImageData ReadPixels() const;
+  /// Waits for the GPU to finish every command sent so far.
+  void Finish() const;
+  /// Draw calls issued since `BeginFrame`.
+  int DrawCalls() const { return drawCalls_; }
+  /// Milliseconds spent inside GL calls since `BeginFrame` (with a software GL this includes its vertex work).
+  double GlMilliseconds() const { return glMilliseconds_; }
+
+ private:
+  struct Programs;
+  class CallTimer;
+  void UseProgram(uint32_t program);
+
+  std::unique_ptr<Programs> programs_;
+  GpuTexture white_;
+  uint32_t emptyVertexArray_ = 0;
+  uint32_t effectArray_ = 0;
+  uint32_t effectBuffer_ = 0;
+  size_t effectCapacity_ = 0;
+  uint32_t uiArray_ = 0;
+  uint32_t uiBuffer_ = 0;
+  uint32_t shadowFramebuffer_ = 0;
+  uint32_t shadowTexture_ = 0;
+  int shadowSize_ = 2048;
+  int width_ = 0;
+  int height_ = 0;
+  int drawCalls_ = 0;
+  double glMilliseconds_ = 0.0;
+  Mat4 viewProjection_{1.0f};
+  uint32_t currentProgram_ = 0;
+};
+
+}  // namespace dw

@@ -1,0 +1,229 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/camera/CameraRig.h"
+#include "platform/render/EffectGeometry.h"
+#include "platform/Engine.h"
+#include "platform/render/GlBackend.h"
+#include "platform/base/Log.h"
+#include "platform/render/MeshCache.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/object/SceneObject.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/render/StaticBatch.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/UiPass.h"
+
+namespace dw {
+namespace {
+
+// The island look: bright sky, turquoise sea, a warm low sun from behind the camera's right
+const Vec3 kSkyTop(0.28f, 0.56f, 0.90f);
+const Vec3 kSkyHorizon(0.78f, 0.90f, 0.97f);
+const Color kSeaColor{0.09f, 0.56f, 0.64f, 1.0f};
+const Vec3 kTowardsSun = glm::normalize(Vec3(0.45f, 1.0f, -0.35f));
+const Vec3 kSunColor(0.78f, 0.74f, 0.64f);
+const Vec3 kAmbient(0.42f, 0.46f, 0.52f);
+constexpr float kSeaDefaultHeight = -1.0f;
+constexpr float kSeaSize = 360.0f;
+constexpr int kSeaCells = 90;
+constexpr float kShadowHalfExtent = 24.0f;
+constexpr float kFarPlane = 400.0f;
+
+// Where the camera's view meets the ground: the middle of the area that gets sharp shadows
+Vec3 FocusPoint(const CameraPose& pose) {
+  const Vec3 forward = pose.rotation * Vec3(0.0f, 0.0f, 1.0f);
+  if (forward.y < -0.05f) {
+    const float distance = std::min(-pose.position.y / forward.y, 60.0f);
+    if (distance > 0.0f) return pose.position + forward * distance;
+  }
+  return pose.position + forward * 12.0f;
+}
+
+Mat4 SunViewProjection(const CameraPose& pose) {
+  const Vec3 focus = FocusPoint(pose);
+  const Mat4 view = glm::lookAt(focus + kTowardsSun * 80.0f, focus, Vec3(0.0f, 1.0f, 0.0f));
+  const Mat4 projection =
+      glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 180.0f);
+  return projection * view;
+}
+
+std::vector<Color> SlotColors(const MeshRenderer& renderer) {
+  std::vector<Color> colors;
+  const int count = renderer.SlotCount();
+  colors.reserve(static_cast<size_t>(count));
+  for (int slot = 0; slot < count; ++slot) colors.push_back(renderer.GetColor(slot));
+  return colors;
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<SdlWindow> window, RendererOptions options)
+    : window_(std::move(window)),
+      gl_(std::make_unique<GlBackend>(window_->IsGles())),
+      meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir)),
+      batch_(std::make_unique<StaticBatch>()),
+      ui_(std::make_unique<UiPass>(engine.Options().assetsDir)),
+      sea_(std::make_unique<CachedMesh>()),
+      options_(std::move(options)) {
+  sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
+  sea_->sea = true;
+  sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
+}
+
+Renderer::~Renderer() {
+  if (!released_) ReleaseGpu();
+  gl_.reset();
+  window_.reset();
+}
+
+void Renderer::Shutdown(Engine& engine) {
+  (void)engine;
+  if (!released_) ReleaseGpu();
+}
+
+void Renderer::ReleaseGpu() {
+  gl_->DeleteMesh(sea_->gpu);
+  batch_->Release(*gl_);
+  meshes_->Release(*gl_);
+  ui_->Release(*gl_);
+  released_ = true;
+}
+
+void Renderer::BeginFrame(Engine& engine) { window_->PumpEvents(engine); }
+
+Mat4 Renderer::ViewProjection(Engine& engine, float aspect) {
+  CameraPose pose;
+  if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
+  return pose.ProjectionMatrix(aspect, 0.1f, kFarPlane) * pose.ViewMatrix();
+}
+
+void Renderer::LateFrame(Engine& engine) {
+  if (released_) return;
+  const auto start = std::chrono::steady_clock::now();
+  const Vec2 screen = window_->PixelSize();
+  UiPass::HandleAdPointer(engine, screen);
+  gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  DrawWorld(engine, screen);
+  stats_.uiElements = ui_->Draw(engine, *gl_, screen);
+  stats_.drawCalls = gl_->DrawCalls();
+  stats_.frame = engine.FrameCount();
+  const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  stats_.glMilliseconds = gl_->GlMilliseconds();
+  stats_.cpuMilliseconds = std::max(total - stats_.glMilliseconds, 0.0);
+
+  const std::string asked = engine.GetDevice().TakeScreenshotRequest();
+  if (!asked.empty()) WriteScreenshot(asked);
+  if (options_.screenshotFrame && *options_.screenshotFrame == engine.FrameCount()) {
+    WriteScreenshot(options_.screenshotFile);
+  }
+  if (keepFrames_) lastFrame_ = gl_->ReadPixels();
+  window_->Swap();
+}
+
+void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
+  CameraPose pose;
+  if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
+  const Mat4 viewProjection = ViewProjection(engine, screen.x / std::max(screen.y, 1.0f));
+  UiPass::PlaceWorldAnchored(engine, viewProjection, screen);
+
+  std::vector<DrawItem> items;
+  std::optional<float> seaHeight;
+  bool sceneSea = false;
+  engine.ForEachActiveObject([&](SceneObject& object) {
+    if (!seaHeight && object.Name() == "Sea") seaHeight = object.transform.Position().y;
+    for (const auto& component : object.Components()) {
+      auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
+      if (renderer == nullptr || !renderer->Enabled()) continue;
+      const MeshFilter* filter = object.GetComponent<MeshFilter>();
+      if (filter == nullptr || !filter->GetMesh()) continue;
+      const CachedMesh& mesh = meshes_->Get(*gl_, filter->GetMesh());
+      if (mesh.gpu.indexCount == 0) continue;
+      sceneSea = sceneSea || mesh.sea;
+      items.push_back(DrawItem{renderer, &mesh, object.transform.LocalToWorld(), SlotColors(*renderer)});
+    }
+    return true;
+  });
+  const std::vector<size_t> single = batch_->Update(*gl_, items, engine.FrameCount());
+  stats_.meshRenderers = static_cast<int>(items.size());
+  stats_.batchedRenderers = batch_->BatchedCount();
+
+  const Mat4 sun = SunViewProjection(pose);
+  gl_->BeginShadowPass(sun);
+  if (batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
+  for (size_t i : single) {
+    if (!items[i].mesh->sea) gl_->DrawShadowCaster(items[i].mesh->gpu, items[i].model);
+  }
+  gl_->EndShadowPass();
+
+  gl_->DrawSky(glm::inverse(viewProjection), kSkyTop, kSkyHorizon);
+
+  SceneLighting lighting;
+  lighting.viewProjection = viewProjection;
+  // Depth -1..1 and x, y -1..1 of the sun's view map to the shadow map's 0..1
+  const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+  lighting.shadowMatrix = bias * sun;
+  lighting.cameraPosition = pose.position;
+  lighting.sunDirection = kTowardsSun;
+  lighting.sunColor = kSunColor;
+  lighting.ambientColor = kAmbient;
+  lighting.fogColor = kSkyHorizon;
+  lighting.fogStart = 25.0f;
+  lighting.fogEnd = 150.0f;
+  lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
+  gl_->BeginLitPass(lighting);
+  if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
+  for (size_t i : single) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, items[i].mesh->sea);
+  if (!sceneSea) {
+    // The sea follows the camera in whole cells, so its waves (set by world position) never slide
+    const float cell = kSeaSize / kSeaCells;
+    const Vec3 at(std::round(pose.position.x / cell) * cell, seaHeight.value_or(kSeaDefaultHeight),
+                  std::round(pose.position.z / cell) * cell);
+    gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {kSeaColor}, true);
+  }
+
+  for (Outline* outline : engine.FindObjectsOfType<Outline>()) {
+    std::vector<std::pair<const CachedMesh*, Mat4>> parts;
+    for (MeshRenderer* renderer : outline->Owner().GetComponentsInChildren<MeshRenderer>()) {
+      const MeshFilter* filter = renderer->Owner().GetComponent<MeshFilter>();
+      if (!renderer->Enabled() || filter == nullptr || !filter->GetMesh()) continue;
+      const CachedMesh& mesh = meshes_->Get(*gl_, filter->GetMesh());
+      if (mesh.gpu.indexCount > 0) parts.emplace_back(&mesh, renderer->Owner().transform.LocalToWorld());
+    }
+    for (const auto& [mesh, model] : parts) gl_->DrawOutlineMask(mesh->gpu, model);
+    for (const auto& [mesh, model] : parts) {
+      gl_->DrawOutlineShell(mesh->gpu, model, mesh->centre, outline->GetColor(), outline->Width());
+    }
+    gl_->ClearOutlineMask();
+  }
+
+  Billboard camera;
+  camera.right = pose.rotation * Vec3(1.0f, 0.0f, 0.0f);
+  camera.up = pose.rotation * Vec3(0.0f, 1.0f, 0.0f);
+  camera.cameraPosition = pose.position;
+  std::vector<EffectVertex> effects;
+  for (const ParticleEffect* effect : engine.FindObjectsOfType<ParticleEffect>()) AddParticlePuffs(*effect, camera, effects);
+  for (const TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+    AddTrailRibbon(*trail, engine.Time(), camera, effects);
+  }
+  gl_->DrawEffects(effects);
+}
+
+void Renderer::WriteScreenshot(const std::filesystem::path& file) {
+  // WritePng reports a failure itself; the game's log stays the game's own otherwise
+  WritePng(gl_->ReadPixels(), file);
+}
+
+void Renderer::FinishGpu() { gl_->Finish(); }
+
+}  // namespace dw

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/EngineModule.h"
+#include "platform/base/ImageData.h"
+#include "platform/base/Math.h"
+#include "platform/render/RenderStats.h"
+
+namespace dw {
+
+class Engine;
+class GlBackend;
+class MeshCache;
+class SdlWindow;
+class StaticBatch;
+class UiPass;
+struct CachedMesh;
+
+/// Options of the renderer that come from the command line.
+struct RendererOptions {
+  /// Frame after whose drawing a screenshot is written to `screenshotFile` (--screenshot FRAME:FILE).
+  std::optional<int64_t> screenshotFrame;
+  std::filesystem::path screenshotFile;
+};
+
+/// Draws the game into its window each frame, after the camera rig's late step: the sky, the sea,
+/// every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
+/// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
+/// banner. Also pumps the window's events at the start of the frame and writes screenshots.
+/// Added only when there is a window, after `CameraRig`.
+class Renderer : public EngineModule {
+ public:
+  /// Takes the window (its context current) and prepares the GL side; throws std::runtime_error when
+  /// the shaders do not build on this GL.
+  Renderer(Engine& engine, std::unique_ptr<SdlWindow> window, RendererOptions options = {});
+  ~Renderer() override;
+
+  /// Window events into input, focus into pause and resume, close into quit.
+  void BeginFrame(Engine& engine) override;
+  /// Draws the frame, writes a screenshot when one is due and shows the frame.
+  void LateFrame(Engine& engine) override;
+  /// Frees the GL resources while the context still lives.
+  void Shutdown(Engine& engine) override;
+
+  /// Numbers of the last drawn frame.
+  const RenderStats& LastFrameStats() const { return stats_; }
+  /// The window drawn into.
+  SdlWindow& Window() { return *window_; }
+  /// Keeps a copy of each drawn frame's pixels for `LastFrame` (tests look at them).
+  void KeepFrames(bool keep) { keepFrames_ = keep; }
+  /// Pixels of the last drawn frame, rows from the top; empty unless `KeepFrames(true)`.
+  const ImageData& LastFrame() const { return lastFrame_; }
+  /// Waits until the GPU has finished every command sent so far.
+  void FinishGpu();
+  /// The renderer's view-projection matrix for a screen of this aspect (width / height).
+  static Mat4 ViewProjection(Engine& engine, float aspect);
+
+ private:
+  void DrawWorld(Engine& engine, Vec2 screen);
+  void WriteScreenshot(const std::filesystem::path& file);
+  void ReleaseGpu();
+
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<GlBackend> gl_;
+  std::unique_ptr<MeshCache> meshes_;
+  std::unique_ptr<StaticBatch> batch_;
+  std::unique_ptr<UiPass> ui_;
+  std::unique_ptr<CachedMesh> sea_;
+  RendererOptions options_;
+  RenderStats stats_;
+  ImageData lastFrame_;
+  bool keepFrames_ = false;
+  bool released_ = false;
+};
+
+}  // namespace dw

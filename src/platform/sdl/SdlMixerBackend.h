@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace dw {
+
+/// Sound on the machine's audio device through SDL2_mixer: each clip file is loaded once and kept,
+/// one-shots overlap on their own mixer channels, the oldest giving way when all are busy. Engines in
+/// one process share the one mixer (SDL_mixer counts the opens).
+class SdlMixerBackend : public AudioBackend {
+ public:
+  /// Mixer channels, so this many one-shots can sound at once.
+  static constexpr int kChannels = 16;
+
+  /// Opens the default audio device; nothing, with the reason in `error`, when there is none.
+  static std::unique_ptr<SdlMixerBackend> Open(std::string& error);
+  ~SdlMixerBackend() override;
+  SdlMixerBackend(const SdlMixerBackend&) = delete;
+  SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+  /// Starts the clip on a free channel at the volume (1 is full; louder is capped).
+  void Play(const AudioClip& clip, float volume) override;
+  /// Stops every sound, frees the clips and closes the device.
+  void Close() override;
+
+  /// Clip files read so far (a file that could not be read counts once too).
+  int ClipsLoaded() const;
+  /// Channels sounding right now.
+  int ChannelsPlaying() const;
+  /// Name of the SDL audio driver in use ("dummy", "pulseaudio", ...).
+  std::string DriverName() const;
+
+ private:
+  SdlMixerBackend();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace dw

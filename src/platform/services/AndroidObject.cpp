@@ -1,0 +1,45 @@
+#include "platform/services/AndroidObject.h"
+
+#include <stdexcept>
+
+#include "platform/services/AndroidBridge.h"
+#include "platform/Engine.h"
+
+namespace dw {
+
+const char* AndroidObject::KindName() const {
+  switch (kind_) {
+    case Kind::Activity:
+      return "activity";
+    case Kind::Vibrator:
+      return "vibrator";
+    case Kind::Null:
+      break;
+  }
+  return "null object";
+}
+
+AndroidObject AndroidObject::CallObject(const std::string& method, const std::string& arg) const {
+  if (IsNull()) throw std::logic_error("AndroidObject.CallObject(\"" + method + "\") on a null object; check IsNull() first");
+  if (kind_ == Kind::Activity && method == "getSystemService") {
+    return arg == "vibrator" ? AndroidObject(engine_, Kind::Vibrator) : AndroidObject();
+  }
+  throw std::logic_error(std::string("AndroidObject.CallObject: the ") + KindName() + " has no method \"" + method +
+                         "\" here; the desktop bridge knows the activity's getSystemService(\"vibrator\")");
+}
+
+void AndroidObject::Call(const std::string& method, int64_t arg) const {
+  if (IsNull()) throw std::logic_error("AndroidObject.Call(\"" + method + "\") on a null object; check IsNull() first");
+  if (kind_ == Kind::Vibrator && method == "vibrate") {
+    if (arg < 0) {
+      throw std::logic_error("AndroidObject.Call(\"vibrate\", " + std::to_string(arg) +
+                             "): give a duration of 0 milliseconds or more");
+    }
+    AndroidBridge::Of(*engine_).Vibrate(arg, engine_->FrameCount());
+    return;
+  }
+  throw std::logic_error(std::string("AndroidObject.Call: the ") + KindName() + " has no method \"" + method +
+                         "\" here; the desktop bridge knows the vibrator's vibrate(milliseconds)");
+}
+
+}  // namespace dw

@@ -1,0 +1,461 @@
+#include "platform/services/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/base/DataFile.h"
+#include "platform/base/Log.h"
+
+namespace dw {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Marks a file as ours in the SQLite header: 'DWOD'.
+constexpr int64_t kApplicationId = 0x44574F44;
+/// Schema version written by this build.
+constexpr int64_t kSchemaVersion = 1;
+/// How long a write waits for another connection to let go of the file.
+constexpr int kBusyTimeoutMs = 5000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+/// Resets a prepared statement when a use of it ends, so it holds no lock or borrowed text.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // An empty view may carry no pointer, which SQLite would store as NULL instead of ''.
+  const char* data = text.empty() ? "" : text.data();
+  return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+/// What opening a file showed.
+enum class Verdict { Ready, Unreadable, Unavailable };
+
+/// Outcome of opening and checking a store file.
+struct Checked {
+  Verdict verdict = Verdict::Ready;
+  std::string reason;
+};
+
+/// Sorts an SQLite failure: only a file SQLite calls damaged or foreign is unreadable; anything
+/// else (locks, I/O, permissions, memory) may pass, so the file must stay where it is.
+Checked Failure(sqlite3* db, int code) {
+  const int primary = code & 0xff;
+  std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
+    return {Verdict::Unreadable, std::move(message)};
+  }
+  return {Verdict::Unavailable, std::move(message)};
+}
+
+/// Runs fixed SQL that returns no rows.
+int Execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+/// Runs fixed SQL returning one integer.
+int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (code != SQLITE_OK) return code;
+  code = sqlite3_step(raw);
+  if (code != SQLITE_ROW) return code == SQLITE_DONE ? SQLITE_CORRUPT : code;
+  out = sqlite3_column_int64(raw, 0);
+  return SQLITE_OK;
+}
+
+/// Runs fixed SQL and collects every row's text columns.
+int QueryRows(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>& rows) {
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (code != SQLITE_OK) return code;
+  while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int column = 0; column < sqlite3_column_count(raw); ++column) {
+      const unsigned char* text = sqlite3_column_text(raw, column);
+      row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    rows.push_back(std::move(row));
+  }
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+/// Whether the schema holds exactly the prefs table this build writes, and nothing else.
+bool HasOurSchema(sqlite3* db, int& code) {
+  std::vector<std::vector<std::string>> objects;
+  code = QueryRows(db, "SELECT type, name, tbl_name FROM sqlite_schema ORDER BY name", objects);
+  if (code != SQLITE_OK) return false;
+  const std::vector<std::vector<std::string>> expectedObjects = {
+      {"table", "prefs", "prefs"}, {"index", "sqlite_autoindex_prefs_1", "prefs"}};
+  if (objects != expectedObjects) return false;
+
+  std::vector<std::vector<std::string>> columns;
+  code = QueryRows(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid",
+                   columns);
+  if (code != SQLITE_OK) return false;
+  const std::vector<std::vector<std::string>> expectedColumns = {{"key", "TEXT", "1", "1"},
+                                                                 {"value", "", "1", "0"}};
+  return columns == expectedColumns;
+}
+
+/// Writes the schema into an empty database, all or nothing.
+int CreateSchema(sqlite3* db) {
+  const std::string sql = "BEGIN IMMEDIATE;"
+                          "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+                          "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";" +
+                          kCreateTable + ";COMMIT;";
+  const int code = Execute(db, sql.c_str());
+  if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0) Execute(db, "ROLLBACK");
+  return code;
+}
+
+std::string Hex32(int64_t value) {
+  char text[16] = {};
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(static_cast<uint32_t>(value)));
+  return text;
+}
+
+/// Opens `file` and checks that it is a store of ours, giving an empty database its schema.
+Checked OpenAndCheck(const fs::path& file, Connection& connection) {
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+  connection.reset(raw);
+  if (code != SQLITE_OK) return Failure(raw, code);
+  sqlite3* db = raw;
+
+  // Until the file is accepted, closing must not fold its WAL into it: a rejected file is kept as found.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if ((code = Execute(db, "PRAGMA trusted_schema = OFF")) != SQLITE_OK) return Failure(db, code);
+
+  int64_t applicationId = 0;
+  int64_t schemaVersion = 0;
+  int64_t objectCount = 0;
+  if ((code = QueryInt(db, "PRAGMA application_id", applicationId)) != SQLITE_OK ||
+      (code = QueryInt(db, "PRAGMA user_version", schemaVersion)) != SQLITE_OK ||
+      (code = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objectCount)) != SQLITE_OK) {
+    return Failure(db, code);
+  }
+
+  std::vector<std::vector<std::string>> mode;
+  const bool isEmpty = applicationId == 0 && schemaVersion == 0 && objectCount == 0;
+  if (isEmpty) {
+    // Nothing to lose in an empty file (one left by a crash right after creation, say), so it becomes the store.
+    // WAL is a property of the file; set before the first write so the schema is written through it too.
+    if ((code = QueryRows(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return Failure(db, code);
+    if ((code = CreateSchema(db)) != SQLITE_OK) return Failure(db, code);
+  } else {
+    if (applicationId != kApplicationId) {
+      return {Verdict::Unreadable, applicationId == 0
+                                       ? std::string("it is an SQLite database without our application id")
+                                       : "it belongs to another program, application id " +
+                                             Hex32(applicationId)};
+    }
+    if (schemaVersion > kSchemaVersion) {
+      return {Verdict::Unreadable, "it was written by a newer version of the game, schema version " +
+                                       std::to_string(schemaVersion)};
+    }
+    if (schemaVersion != kSchemaVersion) {
+      return {Verdict::Unreadable, "its schema version " + std::to_string(schemaVersion) + " is unknown"};
+    }
+    std::vector<std::vector<std::string>> problems;
+    if ((code = QueryRows(db, "PRAGMA quick_check", problems)) != SQLITE_OK) return Failure(db, code);
+    if (problems.empty() || problems.front() != std::vector<std::string>{"ok"}) {
+      const std::string first = problems.empty() || problems.front().empty() ? "" : problems.front().front();
+      return {Verdict::Unreadable, "its integrity check failed: " + first};
+    }
+    if (!HasOurSchema(db, code)) {
+      if (code != SQLITE_OK) return Failure(db, code);
+      return {Verdict::Unreadable, "it has no prefs table of the expected shape"};
+    }
+    if ((code = QueryRows(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return Failure(db, code);
+  }
+
+  // A store that can't be written still gives back the player's progress; saving then fails loudly.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    Log::Error("Progress store " + Quoted(file) + " is read-only; progress will not be saved");
+  } else if (mode.empty() || mode.front() != std::vector<std::string>{"wal"}) {
+    Log::Error("Progress store " + Quoted(file) + " could not switch to WAL; it keeps a rollback journal");
+  }
+  if ((code = Execute(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return Failure(db, code);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return {};
+}
+
+Statement Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  return Statement(raw);
+}
+
+}  // namespace
+
+/// Connection, prepared statements and open batches of one store.
+struct KeyValueStore::Impl {
+  /// One open batch, innermost last.
+  struct OpenBatch {
+    uint64_t id = 0;
+    bool failed = false;
+  };
+
+  fs::path path;
+  Connection db;
+  Statement select;
+  Statement upsert;
+  Statement remove;
+  Statement savepoint;
+  Statement rollbackTo;
+  Statement release;
+  Statement rollback;
+  std::vector<OpenBatch> batches;
+  uint64_t nextBatchId = 1;
+
+  ~Impl() {
+    if (db != nullptr && sqlite3_get_autocommit(db.get()) == 0) sqlite3_step(rollback.get());
+  }
+
+  bool PrepareAll() {
+    sqlite3* handle = db.get();
+    select = Prepare(handle, "SELECT value FROM prefs WHERE key = ?1");
+    upsert = Prepare(handle,
+                     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    remove = Prepare(handle, "DELETE FROM prefs WHERE key = ?1");
+    savepoint = Prepare(handle, "SAVEPOINT batch");
+    rollbackTo = Prepare(handle, "ROLLBACK TO batch");
+    release = Prepare(handle, "RELEASE batch");
+    rollback = Prepare(handle, "ROLLBACK");
+    return select && upsert && remove && savepoint && rollbackTo && release && rollback;
+  }
+
+  bool Step(sqlite3_stmt* statement) {
+    StatementUse use(statement);
+    return sqlite3_step(statement) == SQLITE_DONE;
+  }
+
+  std::string LastError() const { return sqlite3_errmsg(db.get()); }
+
+  /// A batch whose transaction SQLite already rolled back (after I/O errors) must not let writes autocommit.
+  bool InFailedBatch() const {
+    return !batches.empty() && (batches.back().failed || sqlite3_get_autocommit(db.get()) != 0);
+  }
+
+  /// Looks the key up and hands its value column to `use`; false when missing or unreadable.
+  template <typename Use>
+  bool Read(std::string_view key, Use use) {
+    sqlite3_stmt* statement = select.get();
+    StatementUse statementUse(statement);
+    int code = BindText(statement, 1, key);
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+      use(statement);
+      return true;
+    }
+    if (code != SQLITE_DONE) {
+      Log::Error("Could not read key \"" + std::string(key) + "\" from progress store " + Quoted(path) + ": " +
+                 LastError());
+    }
+    return false;
+  }
+
+  /// Runs a bound write statement; a failure inside a batch dooms the batch.
+  bool Write(sqlite3_stmt* statement, std::string_view key, int bindCode) {
+    StatementUse statementUse(statement);
+    if (InFailedBatch()) {
+      Log::Error("Dropped write of key \"" + std::string(key) + "\" to progress store " + Quoted(path) +
+                 ": an earlier write of its batch failed");
+      return false;
+    }
+    if (bindCode == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) return true;
+    Log::Error("Could not write key \"" + std::string(key) + "\" to progress store " + Quoted(path) + ": " +
+               (bindCode == SQLITE_OK ? LastError() : std::string(sqlite3_errstr(bindCode))));
+    if (!batches.empty()) batches.back().failed = true;
+    return false;
+  }
+
+  uint64_t Begin() {
+    OpenBatch batch{nextBatchId++, InFailedBatch()};
+    if (!batch.failed && !Step(savepoint.get())) {
+      Log::Error("Could not start a batch in progress store " + Quoted(path) + ": " + LastError());
+      batch.failed = true;
+    }
+    batches.push_back(batch);
+    return batch.id;
+  }
+
+  /// Undoes the innermost batch's writes and forgets it.
+  void RollBackInnermost() {
+    // Once SQLite has dropped the transaction there is nothing left to undo.
+    if (sqlite3_get_autocommit(db.get()) == 0) {
+      const bool ok = batches.size() == 1 ? Step(rollback.get()) : Step(rollbackTo.get()) && Step(release.get());
+      if (!ok) Log::Error("Could not roll back a batch in progress store " + Quoted(path) + ": " + LastError());
+    }
+    batches.pop_back();
+  }
+
+  bool End(uint64_t id, bool commit) {
+    size_t index = 0;
+    while (index < batches.size() && batches[index].id != id) ++index;
+    if (index == batches.size()) {
+      if (commit) Log::Error("Commit of a batch of progress store " + Quoted(path) + " that had already ended");
+      return false;
+    }
+
+    bool keep = commit;
+    if (commit && index + 1 != batches.size()) {
+      Log::Error("A batch of progress store " + Quoted(path) +
+                 " was committed while an inner batch was open; rolled back both");
+      keep = false;
+    }
+    while (batches.size() > index + 1) RollBackInnermost();
+    if (commit && InFailedBatch()) {
+      Log::Error("Rolled back a batch of progress store " + Quoted(path) + " because one of its writes failed");
+      keep = false;
+    }
+    if (!keep) {
+      RollBackInnermost();
+      return false;
+    }
+    if (!Step(release.get())) {
+      Log::Error("Could not commit a batch to progress store " + Quoted(path) + ": " + LastError());
+      RollBackInnermost();
+      return false;
+    }
+    batches.pop_back();
+    return true;
+  }
+};
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
+  auto impl = std::make_shared<Impl>();
+  impl->path = file;
+  Checked checked = OpenAndCheck(file, impl->db);
+  if (checked.verdict == Verdict::Unreadable) {
+    // The file must be closed before it moves, and is never replaced in place.
+    impl->db.reset();
+    std::string failure;
+    // The files SQLite keeps beside the store belong with it wherever it goes
+    const std::optional<fs::path> movedTo = DataFile::MoveAside(file, failure, {"-wal", "-shm", "-journal"});
+    if (!movedTo) {
+      Log::Error("Progress store " + Quoted(file) + " could not be read: " + checked.reason +
+                 "; it could not be moved aside either (" + failure + "), so it was left as it is");
+      return nullptr;
+    }
+    Log::Error("Progress store " + Quoted(file) + " could not be read: " + checked.reason + "; moved it to " +
+               Quoted(*movedTo) + " and started a fresh store");
+    checked = OpenAndCheck(file, impl->db);
+  }
+  if (checked.verdict != Verdict::Ready) {
+    Log::Error("Could not open progress store " + Quoted(file) + ": " + checked.reason);
+    return nullptr;
+  }
+  if (!impl->PrepareAll()) {
+    Log::Error("Could not prepare progress store " + Quoted(file) + ": " + impl->LastError());
+    return nullptr;
+  }
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
+
+KeyValueStore::KeyValueStore(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  return impl_->Read(key, [](sqlite3_stmt*) {});
+}
+
+int64_t KeyValueStore::GetInt(std::string_view key, int64_t fallback) const {
+  int64_t result = fallback;
+  impl_->Read(key, [&result](sqlite3_stmt* statement) {
+    if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) result = sqlite3_column_int64(statement, 0);
+  });
+  return result;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+  std::string result(fallback);
+  impl_->Read(key, [&result](sqlite3_stmt* statement) {
+    if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) return;
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    const int size = sqlite3_column_bytes(statement, 0);
+    result.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+  });
+  return result;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int64_t value) {
+  sqlite3_stmt* statement = impl_->upsert.get();
+  int code = BindText(statement, 1, key);
+  if (code == SQLITE_OK) code = sqlite3_bind_int64(statement, 2, value);
+  return impl_->Write(statement, key, code);
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  sqlite3_stmt* statement = impl_->upsert.get();
+  int code = BindText(statement, 1, key);
+  if (code == SQLITE_OK) code = BindText(statement, 2, value);
+  return impl_->Write(statement, key, code);
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  sqlite3_stmt* statement = impl_->remove.get();
+  return impl_->Write(statement, key, BindText(statement, 1, key));
+}
+
+KeyValueStore::Batch KeyValueStore::BeginBatch() { return Batch(impl_, impl_->Begin()); }
+
+const fs::path& KeyValueStore::Path() const { return impl_->path; }
+
+KeyValueStore::Batch::Batch(std::weak_ptr<Impl> store, uint64_t id) : store_(std::move(store)), id_(id) {}
+
+KeyValueStore::Batch::Batch(Batch&& other) noexcept
+    : store_(std::move(other.store_)), id_(std::exchange(other.id_, 0)) {}
+
+KeyValueStore::Batch::~Batch() {
+  if (const std::shared_ptr<Impl> store = store_.lock()) store->End(id_, false);
+}
+
+bool KeyValueStore::Batch::Commit() {
+  const std::shared_ptr<Impl> store = store_.lock();
+  if (store == nullptr) {
+    Log::Error("Commit of a batch whose progress store is closed; nothing was written");
+    return false;
+  }
+  return store->End(id_, true);
+}
+
+}  // namespace dw

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/base/Math.h"
+#include "platform/object/Ref.h"
+
+namespace dw {
+
+class SceneObject;
+
+/// A rectangle on the screen-space canvas. Pixels, origin at the bottom-left corner. Its centre is
+/// `anchor * screen size + offset`, so an element anchored to a corner stays there on any screen.
+/// Placing it "at a screen position" puts its centre there. Anchors are always relative to the whole
+/// screen, whatever the object's parents. Visible while its object is active and the component enabled.
+/// With a "worldAnchor" the renderer moves it each frame to that object's projected position plus
+/// "worldOffset" (headless it stays where it is).
+class UiElement : public Component {
+ public:
+  /// Fields: "anchor" ([0.5, 0.5]), "offset" ([0, 0] px), "size" ([100, 100] px), "layer" (0, higher draws on top),
+  /// "worldAnchor" (object path or null), "worldOffset" ([0, 0, 0] m).
+  static void Describe(TypeBuilder<UiElement>& type);
+
+  /// Centre in pixels for the current screen size.
+  Vec2 ScreenPosition() const;
+  /// Moves the element so that its centre is at `centre` (keeps the anchor, changes the offset).
+  void SetScreenPosition(Vec2 centre);
+  /// Whether a screen point lies inside the rectangle (left and bottom edges included, right and top not).
+  bool Contains(Vec2 screenPoint) const;
+  /// Active in the hierarchy and enabled.
+  bool Visible() const { return IsActiveAndEnabled(); }
+
+  /// Width and height in pixels.
+  Vec2 Size() const { return size_; }
+  /// Resizes the rectangle around its centre.
+  void SetSize(Vec2 size) { size_ = size; }
+  /// Point of the screen the element is pinned to, 0..1 on each axis.
+  Vec2 Anchor() const { return anchor_; }
+  /// Pins the element to another point of the screen (its offset stays).
+  void SetAnchor(Vec2 anchor) { anchor_ = anchor; }
+  /// Pixels from the anchor point to the centre.
+  Vec2 Offset() const { return offset_; }
+  /// Moves the centre relative to the anchor point.
+  void SetOffset(Vec2 offset) { offset_ = offset; }
+  /// Draw order: higher layers are drawn over lower ones and take the pointer first.
+  int Layer() const { return layer_; }
+  /// Changes the draw order.
+  void SetLayer(int layer) { layer_ = layer; }
+  /// The object this element follows on screen, or an empty reference.
+  const Ref<SceneObject>& WorldAnchor() const { return worldAnchor_; }
+  /// Makes the element follow an object on screen (nullptr: stop following).
+  void SetWorldAnchor(SceneObject* anchor, Vec3 worldOffset);
+  /// Metres from the followed object to the point shown.
+  Vec3 WorldOffset() const { return worldOffset_; }
+
+ private:
+  Vec2 ScreenSize() const;
+
+  Vec2 anchor_{0.5f, 0.5f};
+  Vec2 offset_{0.0f, 0.0f};
+  Vec2 size_{100.0f, 100.0f};
+  int layer_ = 0;
+  Ref<SceneObject> worldAnchor_;
+  Vec3 worldOffset_{0.0f};
+};
+
+}  // namespace dw

@@ -1,0 +1,178 @@
+#include "platform/ui/UiPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextRasterizer.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+namespace dw {
+namespace {
+
+constexpr int kSpritePixels = 128;
+constexpr int64_t kTextKeepFrames = 120;
+
+Color Multiply(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+UiPass::UiPass(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+
+UiPass::~UiPass() = default;
+
+void UiPass::PlaceWorldAnchored(Engine& engine, const Mat4& viewProjection, Vec2 screen) {
+  for (UiElement* element : engine.FindObjectsOfType<UiElement>()) {
+    SceneObject* anchor = element->WorldAnchor().Get();
+    if (anchor == nullptr) continue;
+    const glm::vec4 clip = viewProjection * glm::vec4(anchor->transform.Position() + element->WorldOffset(), 1.0f);
+    // Behind the camera the projection folds over; leave the element where it was
+    if (clip.w <= 1e-4f) continue;
+    const Vec2 ndc = Vec2(clip.x, clip.y) / clip.w;
+    element->SetScreenPosition((ndc * 0.5f + 0.5f) * screen);
+  }
+}
+
+std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen) {
+  const float side = std::max(48.0f, std::min(screen.x, screen.y) * 0.12f);
+  const Vec2 max(screen.x - side * 0.4f, screen.y - side * 0.4f);
+  return {max - Vec2(side), max};
+}
+
+void UiPass::HandleAdPointer(Engine& engine, Vec2 screen) {
+  LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>();
+  if (ads == nullptr || !ads->IsShowing() || !engine.GetInput().PointerDown()) return;
+  const auto [min, max] = AdCloseButton(screen);
+  const Vec2 p = engine.GetInput().PointerPosition();
+  if (p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y) ads->Close();
+}
+
+const GpuTexture& UiPass::SpriteTexture(GlBackend& gl, const std::shared_ptr<Sprite>& sprite) {
+  auto found = sprites_.find(sprite.get());
+  if (found != sprites_.end()) return found->second.texture;
+  SpriteEntry entry;
+  entry.sprite = sprite;
+  try {
+    entry.texture = gl.UploadTexture(BuildSpriteImage(*sprite, kSpritePixels, assetsDir_));
+  } catch (const std::exception& error) {
+    // Drawn as a plain rectangle from now on; the line is written once
+    Log::Error(std::string("Sprite not drawn: ") + error.what());
+  }
+  return sprites_.emplace(sprite.get(), std::move(entry)).first->second.texture;
+}
+
+const GpuTexture& UiPass::TextTexture(GlBackend& gl, const std::string& text, int pixelSize, int64_t frame) {
+  const auto key = std::make_pair(text, pixelSize);
+  auto found = texts_.find(key);
+  if (found == texts_.end()) {
+    if (!text_) text_ = std::make_unique<TextRasterizer>();
+    TextEntry entry;
+    entry.texture = gl.UploadTexture(text_->Render(text, pixelSize));
+    found = texts_.emplace(key, entry).first;
+  }
+  found->second.lastUsed = frame;
+  return found->second.texture;
+}
+
+void UiPass::DrawText(GlBackend& gl, const std::string& text, int pixelSize, Vec2 centre, Color color,
+                      int64_t frame, Vec2 scale) {
+  if (text.empty() || pixelSize <= 0) return;
+  const GpuTexture& texture = TextTexture(gl, text, pixelSize, frame);
+  if (texture.id == 0) return;
+  const Vec2 half = Vec2(static_cast<float>(texture.width), static_cast<float>(texture.height)) * 0.5f * scale;
+  // Whole pixels keep the letters sharp
+  const Vec2 min = glm::floor(centre - half);
+  gl.DrawUiQuad(texture, min, min + half * 2.0f, Vec2(0.0f), Vec2(1.0f), color);
+}
+
+int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
+  const int64_t frame = engine.FrameCount();
+  std::vector<UiElement*> elements = engine.FindObjectsOfType<UiElement>();
+  std::stable_sort(elements.begin(), elements.end(),
+                   [](const UiElement* a, const UiElement* b) { return a->Layer() < b->Layer(); });
+  gl.BeginUiPass();
+  int drawn = 0;
+  for (UiElement* element : elements) {
+    const Vec2 centre = element->ScreenPosition();
+    // The object's scale grows or shrinks the element around its centre (pop-ups, covers animate it)
+    const Vec3 scale = element->Owner().transform.LossyScale();
+    if (std::abs(scale.x) < 1e-4f || std::abs(scale.y) < 1e-4f) continue;
+    const Vec2 size = element->Size() * Vec2(scale.x, scale.y);
+    if (auto* image = dynamic_cast<UiImage*>(element)) {
+      Color tint = image->GetColor();
+      const GpuTexture* texture = &gl.WhiteTexture();
+      if (const auto& sprite = image->GetSprite()) {
+        tint = Multiply(tint, sprite->GetColor());
+        const GpuTexture& pictured = SpriteTexture(gl, sprite);
+        if (pictured.id != 0) texture = &pictured;
+      }
+      const float fill = image->FillAmount();
+      if (fill <= 0.0f || tint.a <= 0.0f) continue;
+      // A partial fill shows the left part of the picture, as a bar fills
+      const Vec2 min = centre - size * 0.5f;
+      const Vec2 max(min.x + size.x * fill, min.y + size.y);
+      gl.DrawUiQuad(*texture, min, max, Vec2(0.0f), Vec2(fill, 1.0f), tint);
+      ++drawn;
+    } else if (auto* label = dynamic_cast<UiText*>(element)) {
+      if (label->GetColor().a <= 0.0f) continue;
+      DrawText(gl, label->Text(), label->FontSize(), centre, label->GetColor(), frame, Vec2(scale.x, scale.y));
+      ++drawn;
+    }
+  }
+  DrawAds(engine, gl, screen, frame);
+  DropStaleText(gl, frame);
+  return drawn;
+}
+
+void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) {
+  LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>();
+  if (ads == nullptr) return;
+  const int titleSize = std::max(18, static_cast<int>(screen.y * 0.04f));
+  if (ads->BannerShowing()) {
+    const float height = std::max(50.0f, screen.y * 0.06f);
+    const float width = std::min(screen.x, height * 6.4f);
+    const bool top = ads->GetBannerPosition() == BannerPosition::TopCenter;
+    const float y = top ? screen.y - height : 0.0f;
+    gl.DrawUiQuad(gl.WhiteTexture(), Vec2(0.0f, y), Vec2(screen.x, y + height), Vec2(0.0f), Vec2(1.0f),
+                  ads->BannerBackgroundColor());
+    const float x = (screen.x - width) * 0.5f;
+    gl.DrawUiQuad(gl.WhiteTexture(), Vec2(x, y), Vec2(x + width, y + height), Vec2(0.0f), Vec2(1.0f), Color{});
+    DrawText(gl, "Banner ad", titleSize / 2 + 4, Vec2(screen.x * 0.5f, y + height * 0.5f),
+             Color{0.25f, 0.25f, 0.3f, 1.0f}, frame);
+  }
+  if (!ads->IsShowing()) return;
+  gl.DrawUiQuad(gl.WhiteTexture(), Vec2(0.0f), screen, Vec2(0.0f), Vec2(1.0f), Color{0.05f, 0.06f, 0.1f, 0.92f});
+  const bool rewarded = ads->ShowingFormat() == AdFormat::Rewarded;
+  DrawText(gl, rewarded ? "Rewarded ad" : "Advertisement", titleSize, screen * 0.5f, Color{}, frame);
+  const auto [min, max] = AdCloseButton(screen);
+  gl.DrawUiQuad(gl.WhiteTexture(), min, max, Vec2(0.0f), Vec2(1.0f), Color{0.9f, 0.9f, 0.92f, 1.0f});
+  DrawText(gl, "X", static_cast<int>((max.y - min.y) * 0.6f), (min + max) * 0.5f, Color{0.1f, 0.1f, 0.12f, 1.0f},
+           frame);
+}
+
+void UiPass::DropStaleText(GlBackend& gl, int64_t frame) {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame - it->second.lastUsed > kTextKeepFrames) {
+      gl.DeleteTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void UiPass::Release(GlBackend& gl) {
+  for (auto& [key, entry] : sprites_) gl.DeleteTexture(entry.texture);
+  for (auto& [key, entry] : texts_) gl.DeleteTexture(entry.texture);
+  sprites_.clear();
+  texts_.clear();
+}
+
+}  // namespace dw

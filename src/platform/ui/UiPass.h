@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/GlBackend.h"
+#include "platform/base/Math.h"
+
+namespace dw {
+
+class Engine;
+class Sprite;
+class TextRasterizer;
+
+/// The screen-space canvas: pictures and text of every visible UI element by layer, then the ad
+/// overlay and the banner strip on top. Sprite pictures and rendered text are cached as textures;
+/// a text not shown for a while is dropped.
+class UiPass {
+ public:
+  explicit UiPass(std::filesystem::path assetsDir);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  /// Moves every world-anchored element to its object's projected screen position (off-camera ones stay).
+  static void PlaceWorldAnchored(Engine& engine, const Mat4& viewProjection, Vec2 screen);
+  /// The ad's close button: a press inside it closes the ad that is showing.
+  static void HandleAdPointer(Engine& engine, Vec2 screen);
+  /// Rectangle of the ad's close button on a screen of this size (min, max in pixels).
+  static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen);
+
+  /// Draws the canvas; returns the number of elements drawn.
+  int Draw(Engine& engine, GlBackend& gl, Vec2 screen);
+  /// Frees every texture.
+  void Release(GlBackend& gl);
+
+ private:
+  struct TextEntry {
+    GpuTexture texture;
+    int64_t lastUsed = 0;
+  };
+  struct SpriteEntry {
+    std::shared_ptr<Sprite> sprite;
+    GpuTexture texture;
+  };
+  const GpuTexture& SpriteTexture(GlBackend& gl, const std::shared_ptr<Sprite>& sprite);
+  const GpuTexture& TextTexture(GlBackend& gl, const std::string& text, int pixelSize, int64_t frame);
+  void DrawText(GlBackend& gl, const std::string& text, int pixelSize, Vec2 centre, Color color, int64_t frame,
+                Vec2 scale = Vec2(1.0f));
+  void DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame);
+  void DropStaleText(GlBackend& gl, int64_t frame);
+
+  std::filesystem::path assetsDir_;
+  std::unique_ptr<TextRasterizer> text_;
+  std::unordered_map<const Sprite*, SpriteEntry> sprites_;
+  std::map<std::pair<std::string, int>, TextEntry> texts_;
+};
+
+}  // namespace dw

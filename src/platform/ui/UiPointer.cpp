@@ -1,0 +1,54 @@
+#include "platform/ui/UiPointer.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiButton.h"
+
+namespace dw {
+namespace {
+
+/// Whether a press lands on the button as drawn: the object's scale grows or shrinks it around its
+/// centre (pop-ups animate that way), and one scaled to nothing is not drawn and takes nothing.
+bool Hits(const UiButton& button, Vec2 point) {
+  const Vec3 scale = button.Owner().transform.LossyScale();
+  if (std::abs(scale.x) < 1e-4f || std::abs(scale.y) < 1e-4f) return false;
+  if (scale.x == 1.0f && scale.y == 1.0f) return button.Contains(point);
+  const Vec2 size = button.Size() * Vec2(std::abs(scale.x), std::abs(scale.y));
+  const Vec2 low = button.ScreenPosition() - size * 0.5f;
+  const Vec2 high = low + size;
+  return point.x >= low.x && point.x < high.x && point.y >= low.y && point.y < high.y;
+}
+
+}  // namespace
+
+UiPointer::UiPointer(Engine& engine) : engine_(&engine) {
+  engine.GetInput().SetUiPressHandler([this](Vec2 point) { return Press(point); });
+}
+
+UiButton* UiPointer::ButtonAt(Vec2 screenPoint) const {
+  const LocalAdNetwork* ads = engine_->FindModule<LocalAdNetwork>();
+  if (ads != nullptr && ads->IsShowing()) return nullptr;
+  UiButton* top = nullptr;
+  // Found buttons are enabled ones on active objects, in drawing order: a later one of the same layer lies on top
+  for (UiButton* button : engine_->FindObjectsOfType<UiButton>()) {
+    if (!button->Visible() || !Hits(*button, screenPoint)) continue;
+    if (top == nullptr || button->Layer() >= top->Layer()) top = button;
+  }
+  return top;
+}
+
+bool UiPointer::Press(Vec2 screenPoint) {
+  UiButton* button = ButtonAt(screenPoint);
+  if (button == nullptr) return false;
+  ++clicks_;
+  button->Click();
+  return true;
+}
+
+void UiPointer::Shutdown(Engine& engine) { engine.GetInput().SetUiPressHandler({}); }
+
+}  // namespace dw

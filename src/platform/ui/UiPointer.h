@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/EngineModule.h"
+#include "platform/base/Math.h"
+
+namespace dw {
+
+class Engine;
+class UiButton;
+
+/// Sends pointer presses to the user interface, headless and windowed alike: a press goes to the
+/// topmost visible button under it as drawn (highest layer; of equal layers the one drawn last; its
+/// rectangle scaled by the object's scale, nothing when scaled to nothing), which is
+/// clicked at once, and `Input::PointerConsumedByUi` tells the game the press was taken. While an
+/// ad covers the screen the buttons beneath get nothing.
+class UiPointer : public EngineModule {
+ public:
+  /// Hooks into the engine's input; `InstallPlatform` adds one to every run.
+  explicit UiPointer(Engine& engine);
+
+  /// The button a press at `screenPoint` would land on, or nullptr.
+  UiButton* ButtonAt(Vec2 screenPoint) const;
+  /// Presses that clicked a button so far.
+  int64_t Clicks() const { return clicks_; }
+
+  /// Unhooks from the input.
+  void Shutdown(Engine& engine) override;
+
+ private:
+  bool Press(Vec2 screenPoint);
+
+  Engine* engine_ = nullptr;
+  int64_t clicks_ = 0;
+};
+
+}  // namespace dw

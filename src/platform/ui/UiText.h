@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/UiElement.h"
+
+namespace dw {
+
+/// A line of text on the canvas, centred in its rectangle.
+class UiText : public UiElement {
+ public:
+  /// Fields of `UiElement`, and "text" (""), "color" (white), "fontSize" (24 px).
+  static void Describe(TypeBuilder<UiText>& type);
+
+  /// Replaces the text shown.
+  void SetText(std::string text) { text_ = std::move(text); }
+  /// The text shown.
+  const std::string& Text() const { return text_; }
+  /// Changes the letters' colour.
+  void SetColor(Color color) { color_ = color; }
+  /// The letters' colour.
+  const Color& GetColor() const { return color_; }
+  /// Height of the letters in pixels.
+  int FontSize() const { return fontSize_; }
+  /// Changes the height of the letters in pixels.
+  void SetFontSize(int pixels) { fontSize_ = pixels; }
+
+ private:
+  std::string text_;
+  Color color_;
+  int fontSize_ = 24;
+};
+
+}  // namespace dw
