@@ -76,13 +76,13 @@ int main(int argc, char** argv) {
     dw::Log::Error(std::string("Refused settings: ") + refused.what());
     return 2;
   }
-  RegisterGame(engine);
+  dw::game::RegisterGame(engine);
   if (line->autoplay && !line->inputFile.empty()) {
     std::fprintf(stderr, "driftwood: --autoplay and --input both steer the player; give one of them\n");
     return 2;
   }
   // The play bot plays island after island, as a tireless player would
-  if (line->autoplay) engine.AddModule(std::make_unique<PlayBot>(PlayEveryIsland()));
+  if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland()));
   if (!line->inputFile.empty()) {
     try {
       engine.AddModule(dw::ScriptedInput::Load(line->inputFile));

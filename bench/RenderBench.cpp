@@ -32,7 +32,7 @@ struct DrawnGame {
     options.dataDir = data;
     engine = std::make_unique<dw::Engine>(options);
     dw::InstallPlatform(*engine);
-    RegisterGame(*engine);
+    dw::game::RegisterGame(*engine);
     dw::WindowOptions window;
     auto drawing = std::make_unique<dw::Renderer>(*engine, dw::SdlWindow::Open(window));
     renderer = drawing.get();

@@ -8,6 +8,8 @@
 #include "core/TrackService.h"
 #include "platform/Engine.h"
 
+namespace dw::game {
+
 void RegisterCoreTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<HCService>("HCService");
@@ -17,3 +19,5 @@ void RegisterCoreTypes(dw::Engine& engine) {
   registry.AddComponent<SceneService>("SceneService");
   engine.AddBootHook(&Main::OnRuntimeMethodLoad);
 }
+
+}  // namespace dw::game

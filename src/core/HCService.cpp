@@ -16,6 +16,8 @@
 #include "stock/PlayerConfiguration.h"
 #include "stock/StockConfigurations.h"
 
+namespace dw::game {
+
 dw::Ref<HCService> HCService::instance;
 
 void HCService::Describe(dw::TypeBuilder<HCService>& type) {
@@ -46,3 +48,5 @@ void HCService::SetManager() {
 }
 
 void HCService::SetHCService(HCService* hub) { instance = hub; }
+
+}  // namespace dw::game

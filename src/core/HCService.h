@@ -5,6 +5,8 @@
 #include "platform/object/Describe.h"
 #include "platform/object/Ref.h"
 
+namespace dw::game {
+
 class TrackService;
 class PriorityActions;
 class DataService;
@@ -47,3 +49,5 @@ class HCService : public dw::Component {
   /// Sets the instance without any check.
   static void SetHCService(HCService* hub);
 };
+
+}  // namespace dw::game

@@ -7,6 +7,8 @@
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 
+namespace dw::game {
+
 void Main::OnRuntimeMethodLoad(dw::Engine& engine) {
   dw::Device& device = engine.GetDevice();
   const int memory = device.SystemMemoryMb();
@@ -31,3 +33,5 @@ void Main::OnRuntimeMethodLoad(dw::Engine& engine) {
     if (ServiceLocator* target = listener.Get()) target->LoadService(scene, mode);
   });
 }
+
+}  // namespace dw::game

@@ -10,6 +10,8 @@
 #include "platform/object/Registry.h"
 #include "presentation/UIService.h"
 
+namespace dw::game {
+
 void PriorityActions::Describe(dw::TypeBuilder<PriorityActions>& type) { (void)type; }
 
 void PriorityActions::Insert(Action action, int32_t priority) {
@@ -43,3 +45,5 @@ void PriorityActions::ExecuteActions() {
   }
   entries.clear();
 }
+
+}  // namespace dw::game

@@ -8,6 +8,8 @@
 #include "platform/object/Component.h"
 #include "platform/object/Describe.h"
 
+namespace dw::game {
+
 /// The ordered start-up action list of the service hub.
 class PriorityActions : public dw::Component {
  public:
@@ -21,3 +23,5 @@ class PriorityActions : public dw::Component {
   /// Schedules the six start-up actions of the hub, runs every entry in order, then empties the list.
   void ExecuteActions();
 };
+
+}  // namespace dw::game

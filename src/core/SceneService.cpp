@@ -11,6 +11,8 @@
 #include "presentation/UIService.h"
 #include "stock/MechanicManager.h"
 
+namespace dw::game {
+
 void SceneService::Describe(dw::TypeBuilder<SceneService>& type) { (void)type; }
 
 void SceneService::OnCreate() { sceneNumber = GetEngine().Scenes().SceneCountInBuild() - 1; }
@@ -73,3 +75,5 @@ dw::Routine SceneService::SetActive(std::shared_ptr<dw::Scene> scene) {
   HCService::instance->mechanicManager->PrepareMechanics();
   HCService::instance->uiService->ShowLabel();
 }
+
+}  // namespace dw::game

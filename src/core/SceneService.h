@@ -8,6 +8,8 @@
 #include "platform/object/Routine.h"
 #include "platform/object/Scene.h"
 
+namespace dw::game {
+
 /// Loads the level scene of the stored level beside the splash scene and hands it over.
 class SceneService : public dw::Component {
  public:
@@ -36,3 +38,5 @@ class SceneService : public dw::Component {
   /// Index of the level scene for a stored level with `sceneCount` level scenes.
   static int32_t SceneIndex(int32_t level, int32_t sceneCount);
 };
+
+}  // namespace dw::game

@@ -4,6 +4,8 @@
 #include "core/PriorityActions.h"
 #include "platform/object/Registry.h"
 
+namespace dw::game {
+
 void ServiceLocator::Describe(dw::TypeBuilder<ServiceLocator>& type) { (void)type; }
 
 void ServiceLocator::LoadService(dw::Scene& scene, dw::LoadMode mode) {
@@ -11,3 +13,5 @@ void ServiceLocator::LoadService(dw::Scene& scene, dw::LoadMode mode) {
   if (scene.Name() != "Splash") return;
   HCService::instance->priorityActions->ExecuteActions();
 }
+
+}  // namespace dw::game

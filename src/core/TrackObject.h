@@ -4,6 +4,8 @@
 
 #include "core/Action.h"
 
+namespace dw::game {
+
 /// The subscriptions of one event key.
 class TrackObject {
  public:
@@ -21,3 +23,5 @@ class TrackObject {
   std::vector<std::string> actionNames;
   std::string key;
 };
+
+}  // namespace dw::game

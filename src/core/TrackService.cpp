@@ -6,6 +6,8 @@
 #include "platform/base/Log.h"
 #include "platform/object/Registry.h"
 
+namespace dw::game {
+
 void TrackService::Describe(dw::TypeBuilder<TrackService>& type) { (void)type; }
 
 void TrackService::PrepareTrackService() { trackList = std::make_unique<std::vector<TrackObject>>(); }
@@ -57,3 +59,5 @@ void TrackService::Fire(const std::string& s) {
     actions[i]();
   }
 }
+
+}  // namespace dw::game

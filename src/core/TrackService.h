@@ -8,6 +8,8 @@
 #include "platform/object/Component.h"
 #include "platform/object/Describe.h"
 
+namespace dw::game {
+
 /// The named event bus: actions subscribed under a text key run when the key is fired.
 class TrackService : public dw::Component {
  public:
@@ -27,3 +29,5 @@ class TrackService : public dw::Component {
   /// The record of key `s`, or nullptr.
   TrackObject* findWithKey(const std::string& s);
 };
+
+}  // namespace dw::game

@@ -19,7 +19,7 @@
 #include "stock/MechanicManager.h"
 #include "stock/Stock.h"
 
-using namespace dw;
+namespace dw::game {
 
 namespace {
 
@@ -195,3 +195,5 @@ std::vector<BotStep> PlayEveryIsland(int islands) {
   for (int i = 0; i < islands; ++i) plan.push_back(PlayChainToTheEnd());
   return plan;
 }
+
+}  // namespace dw::game

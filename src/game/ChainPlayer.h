@@ -6,8 +6,12 @@
 
 #include "game/PlayBot.h"
 
+namespace dw::game {
+
 /// A step that plays the loaded island's chain to its end; done when the level is finished.
 BotStep PlayChainToTheEnd();
 
 /// A plan that plays `islands` islands one after the other (`--autoplay`).
 std::vector<BotStep> PlayEveryIsland(int islands = 1000);
+
+}  // namespace dw::game

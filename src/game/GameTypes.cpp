@@ -11,6 +11,8 @@
 #include "production/ProductionTypes.h"
 #include "stock/StockTypes.h"
 
+namespace dw::game {
+
 void RegisterGame(dw::Engine& engine) {
   RegisterCoreTypes(engine);
   RegisterSubsystemTypes(engine);
@@ -26,3 +28,5 @@ void RegisterSubsystemTypes(dw::Engine& engine) {
   RegisterPresentationTypes(engine);
   RegisterMonetizationTypes(engine);
 }
+
+}  // namespace dw::game

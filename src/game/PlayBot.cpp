@@ -10,7 +10,7 @@
 #include "platform/object/SceneObject.h"
 #include "stock/MechanicManager.h"
 
-using namespace dw;
+namespace dw::game {
 
 namespace {
 
@@ -122,3 +122,5 @@ void PlayBot::WriteScript(const std::filesystem::path& file) const {
     out << "}\n";
   }
 }
+
+}  // namespace dw::game

@@ -16,6 +16,8 @@ namespace dw {
 class Engine;
 }  // namespace dw
 
+namespace dw::game {
+
 /// One thing the bot does; `run` is called at the start of every frame until it returns true.
 struct BotStep {
   std::string label;
@@ -67,3 +69,5 @@ class PlayBot : public dw::EngineModule {
   dw::Vec2 pointer_{0.0f, 0.0f};
   std::vector<dw::ScriptedInput::Event> recorded_;
 };
+
+}  // namespace dw::game

@@ -18,7 +18,7 @@
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 
-using namespace dw;
+namespace dw::game {
 
 Hand::Hand() = default;
 Hand::~Hand() = default;
@@ -59,7 +59,7 @@ void Hand::OnTriggerEnter(Collider& other) {
     if (!HCService::instance->mechanicManager->backpack->CheckFreeSpace()) continue;
     if (textFX) {
       SceneObject& text = GetEngine().Instantiate(*textFX);
-      Ref<::textFX>(text.GetComponent<::textFX>())->SetPos(GetTransform().Position());
+      Ref<dw::game::textFX>(text.GetComponent<dw::game::textFX>())->SetPos(GetTransform().Position());
     }
     Log::Info(node.Name() + "Mined");
     slashList.emplace_back(&node);
@@ -110,3 +110,5 @@ void Hand::ClearList() {
   Log::Info("Hand list temizlendi");
   slashList.clear();
 }
+
+}  // namespace dw::game

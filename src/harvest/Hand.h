@@ -15,6 +15,8 @@ class SceneObject;
 class TrailRenderer;
 }  // namespace dw
 
+namespace dw::game {
+
 class Vibration1;
 
 /// The character's hand holding the axe and the pickaxe; its trigger volume hits nodes during a swing.
@@ -68,3 +70,5 @@ class Hand : public dw::Component {
   /// Forgets the nodes hit during the swing.
   void ClearList();
 };
+
+}  // namespace dw::game

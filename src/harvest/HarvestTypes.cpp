@@ -6,6 +6,8 @@
 #include "harvest/SeedConfiguration.h"
 #include "platform/Engine.h"
 
+namespace dw::game {
+
 void RegisterHarvestTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<Seed>("Seed");
@@ -13,3 +15,5 @@ void RegisterHarvestTypes(dw::Engine& engine) {
   registry.AddComponent<Hand>("Hand");
   registry.AddComponent<MineSlasher>("MineSlasher");
 }
+
+}  // namespace dw::game

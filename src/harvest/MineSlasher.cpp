@@ -16,7 +16,7 @@
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 
-using namespace dw;
+namespace dw::game {
 
 MineSlasher::MineSlasher() = default;
 MineSlasher::~MineSlasher() = default;
@@ -88,3 +88,5 @@ void MineSlasher::SlashRefresh() {
   handOfPlayer->ClearList();
   slash_Ready = true;
 }
+
+}  // namespace dw::game

@@ -12,6 +12,8 @@ namespace dw {
 class Animator;
 }  // namespace dw
 
+namespace dw::game {
+
 class Hand;
 
 /// Starts a swing on its own when a node is in reach ahead of the player and the backpack has room,
@@ -68,3 +70,5 @@ class MineSlasher : public dw::Component {
   /// Ends the running swing.
   void SlashRefresh();
 };
+
+}  // namespace dw::game

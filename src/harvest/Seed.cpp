@@ -11,7 +11,7 @@
 #include "presentation/SoundService.h"
 #include "stock/MechanicManager.h"
 
-using namespace dw;
+namespace dw::game {
 
 namespace {
 
@@ -88,3 +88,5 @@ void Seed::Drained() {
   Owner().SetTag("Untagged");
   collider->SetEnabled(false);
 }
+
+}  // namespace dw::game

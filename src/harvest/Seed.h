@@ -14,6 +14,8 @@ class ParticleEffect;
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// A harvestable tree or rock: loses one hit point per tool hit, yields one item per hit, hides its
 /// parts as it drains and comes back at full health after its kind's respawn time.
 class Seed : public dw::Component {
@@ -52,3 +54,5 @@ class Seed : public dw::Component {
   /// Makes the node untargetable and schedules its respawn.
   void Drained();
 };
+
+}  // namespace dw::game

@@ -3,7 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/object/Registry.h"
 
-using namespace dw;
+namespace dw::game {
 
 void SeedConfiguration::Describe(TypeBuilder<SeedConfiguration>& type) {
   type.Field("WoodRespawnTime", &SeedConfiguration::WoodRespawnTime)
@@ -20,3 +20,5 @@ float SeedConfiguration::GetSpawnTime(StockType stockType) const {
   Log::Info("Error Unknown Type Of Stock");
   return 5.0f;
 }
+
+}  // namespace dw::game

@@ -3,6 +3,8 @@
 #include "platform/object/Describe.h"
 #include "stock/StockType.h"
 
+namespace dw::game {
+
 /// Respawn delays of the resource nodes, by kind.
 class SeedConfiguration : public dw::Asset {
  public:
@@ -16,3 +18,5 @@ class SeedConfiguration : public dw::Asset {
   /// The respawn delay in seconds for a node kind (5 with an error line for other kinds).
   float GetSpawnTime(StockType stockType) const;
 };
+
+}  // namespace dw::game

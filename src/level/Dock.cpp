@@ -9,6 +9,8 @@
 #include "production/Demand.h"
 #include "stock/MechanicManager.h"
 
+namespace dw::game {
+
 void Dock::Describe(dw::TypeBuilder<Dock>& type) {
   type.Field("stock_type", &Dock::stock_type)
       .Field("requirement_count", &Dock::requirement_count)
@@ -54,3 +56,5 @@ void Dock::SetStatus(bool b) {
   DockNormal->SetActive(b);
   DockBroken->SetActive(!b);
 }
+
+}  // namespace dw::game

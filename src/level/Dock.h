@@ -12,6 +12,8 @@ class ParticleEffect;
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 class Demand;
 
 /// A broken dock repaired by delivering items; a main-chain element that swaps in the repaired model.
@@ -44,3 +46,5 @@ class Dock : public dw::Component, public LevelChain {
   /// Shows the repaired model (true) or the broken one (false).
   void SetStatus(bool b);
 };
+
+}  // namespace dw::game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace dw::game {
+
 /// What every element of an island's chain can do; the level manager drives elements only through it.
 /// Components implement it beside `dw::Component`, so `dw::Ref<LevelChain>` and `GetComponent<LevelChain>()`
 /// find them on their scene objects.
@@ -16,3 +18,5 @@ class LevelChain {
   /// Not reachable yet: demand offline, not-yet-done look.
   virtual void LockChain() = 0;
 };
+
+}  // namespace dw::game

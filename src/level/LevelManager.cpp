@@ -14,6 +14,8 @@
 #include "presentation/UIService.h"
 #include "production/Converter.h"
 
+namespace dw::game {
+
 namespace {
 
 DataService& Data() { return *HCService::instance->dataService; }
@@ -148,3 +150,5 @@ dw::Routine LevelManager::LevelFinishRoutine() {
   dw::Publisher(GetEngine()).OnGameFinished(true, 0);
   HCService::instance->sceneService->LoadAllScenes();
 }
+
+}  // namespace dw::game

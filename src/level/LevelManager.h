@@ -11,6 +11,8 @@ namespace dw {
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 class Converter;
 
 /// The chain of one island: restores it from the stored progress, advances it, records optional locks
@@ -52,3 +54,5 @@ class LevelManager : public dw::Component {
   /// Waits, reports the finished game and loads the level scene of the new level.
   dw::Routine LevelFinishRoutine();
 };
+
+}  // namespace dw::game

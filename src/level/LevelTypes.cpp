@@ -6,6 +6,8 @@
 #include "level/ScienceLock.h"
 #include "platform/Engine.h"
 
+namespace dw::game {
+
 void RegisterLevelTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<LevelManager>("LevelManager");
@@ -13,3 +15,5 @@ void RegisterLevelTypes(dw::Engine& engine) {
   registry.AddComponent<OptionalLock>("OptionalLock");
   registry.AddComponent<ScienceLock>("ScienceLock");
 }
+
+}  // namespace dw::game

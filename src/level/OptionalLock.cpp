@@ -7,6 +7,8 @@
 #include "production/Demand.h"
 #include "stock/MechanicManager.h"
 
+namespace dw::game {
+
 void OptionalLock::Describe(dw::TypeBuilder<OptionalLock>& type) {
   type.Field("stockType", &OptionalLock::stockType)
       .Field("stockCount", &OptionalLock::stockCount)
@@ -53,3 +55,5 @@ void OptionalLock::LockChain() {
 void OptionalLock::SetActiveAll(bool b) {
   for (const dw::Ref<dw::SceneObject>& object : objectsToUnlock) object->SetActive(b);
 }
+
+}  // namespace dw::game

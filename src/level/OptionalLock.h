@@ -12,6 +12,8 @@ namespace dw {
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 class Demand;
 
 /// Objects (a bridge, a new area) that appear once items are delivered; either a main-chain element
@@ -43,3 +45,5 @@ class OptionalLock : public dw::Component, public LevelChain {
   /// Shows or hides every object of `objectsToUnlock`, in order.
   void SetActiveAll(bool b);
 };
+
+}  // namespace dw::game

@@ -12,6 +12,8 @@
 #include "production/Demand.h"
 #include "stock/MechanicManager.h"
 
+namespace dw::game {
+
 void ScienceLock::Describe(dw::TypeBuilder<ScienceLock>& type) {
   type.Field("stockType", &ScienceLock::stockType)
       .Field("stockCount", &ScienceLock::stockCount)
@@ -88,3 +90,5 @@ void ScienceLock::DoUpgrade() {
     case UpgradeType::Pickaxe: data.IncreasePickaxeLevel(); break;
   }
 }
+
+}  // namespace dw::game

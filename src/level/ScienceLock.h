@@ -15,6 +15,8 @@ class SceneObject;
 class UiImage;
 }  // namespace dw
 
+namespace dw::game {
+
 class Demand;
 
 /// What an upgrade station raises.
@@ -26,18 +28,23 @@ enum class UpgradeType : int32_t {
   Pickaxe = 4,
 };
 
+}  // namespace dw::game
+
 /// Scene files may name the upgrades ("Axe") as well as number them.
 template <>
-struct dw::EnumNames<UpgradeType> {
+struct dw::EnumNames<dw::game::UpgradeType> {
+  using Type = dw::game::UpgradeType;
   static constexpr bool kDefined = true;
-  static const std::vector<std::pair<const char*, UpgradeType>>& Values() {
-    static const std::vector<std::pair<const char*, UpgradeType>> values = {
-        {"WoodConverter", UpgradeType::WoodConverter}, {"StoneConverter", UpgradeType::StoneConverter},
-        {"Backpack", UpgradeType::Backpack},           {"Axe", UpgradeType::Axe},
-        {"Pickaxe", UpgradeType::Pickaxe}};
+  static const std::vector<std::pair<const char*, Type>>& Values() {
+    static const std::vector<std::pair<const char*, Type>> values = {
+        {"WoodConverter", Type::WoodConverter}, {"StoneConverter", Type::StoneConverter},
+        {"Backpack", Type::Backpack},           {"Axe", Type::Axe},
+        {"Pickaxe", Type::Pickaxe}};
     return values;
   }
 };
+
+namespace dw::game {
 
 /// An upgrade station: a main-chain element that raises one permanent level once its demand is filled.
 class ScienceLock : public dw::Component, public LevelChain {
@@ -71,3 +78,5 @@ class ScienceLock : public dw::Component, public LevelChain {
   /// Applies the upgrade: particles, sound 5, the level raised in the progress store.
   void DoUpgrade();
 };
+
+}  // namespace dw::game

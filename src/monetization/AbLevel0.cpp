@@ -4,6 +4,8 @@
 #include "platform/object/SceneObject.h"
 #include "production/Demand.h"
 
+namespace dw::game {
+
 void AbLevel0::Describe(dw::TypeBuilder<AbLevel0>& type) {
   type.Field("objectsToDisable", &AbLevel0::objectsToDisable).Field("docks", &AbLevel0::docks);
 }
@@ -15,3 +17,5 @@ dw::Routine AbLevel0::SetTest() {
   for (const dw::Ref<dw::SceneObject>& object : objectsToDisable) object->SetActive(false);
   for (const dw::Ref<Demand>& demand : docks) demand->SetRequirement(StockType::Wood, kDockWood);
 }
+
+}  // namespace dw::game

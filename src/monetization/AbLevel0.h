@@ -10,6 +10,8 @@ namespace dw {
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 class Demand;
 
 /// Level variant: hides a set of objects and makes the level's docks ask for five wood.
@@ -31,3 +33,5 @@ class AbLevel0 : public dw::Component {
   /// Wood each dock asks for in this variant.
   static constexpr int kDockWood = 5;
 };
+
+}  // namespace dw::game

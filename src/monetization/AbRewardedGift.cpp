@@ -3,6 +3,8 @@
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 
+namespace dw::game {
+
 void AbRewardedGift::Describe(dw::TypeBuilder<AbRewardedGift>& type) {
   type.Field("giftInUse", &AbRewardedGift::giftInUse).Field("giftRewarded", &AbRewardedGift::giftRewarded);
 }
@@ -13,3 +15,5 @@ void AbRewardedGift::SetTest() {
   giftInUse->SetActive(false);
   giftRewarded->SetActive(true);
 }
+
+}  // namespace dw::game

@@ -7,6 +7,8 @@ namespace dw {
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Level variant that swaps the scene's free gift for the rewarded gift box when the scene starts.
 class AbRewardedGift : public dw::Component {
  public:
@@ -23,3 +25,5 @@ class AbRewardedGift : public dw::Component {
   /// Hides the ordinary gift and shows the rewarded one.
   void SetTest();
 };
+
+}  // namespace dw::game

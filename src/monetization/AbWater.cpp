@@ -5,6 +5,8 @@
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 
+namespace dw::game {
+
 void AbWater::Describe(dw::TypeBuilder<AbWater>& type) {
   type.Field("waterObjects", &AbWater::waterObjects).Check([](const AbWater& water, dw::LoadContext& context) {
     if (water.waterObjects.size() < 2) {
@@ -20,3 +22,5 @@ void AbWater::SetTest() {
   waterObjects[0]->SetActive(false);
   waterObjects[1]->SetActive(true);
 }
+
+}  // namespace dw::game

@@ -9,6 +9,8 @@ namespace dw {
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Level variant that swaps two water set-ups: the first is hidden, the second shown.
 class AbWater : public dw::Component {
  public:
@@ -23,3 +25,5 @@ class AbWater : public dw::Component {
   /// Hides the first water set-up and shows the second.
   void SetTest();
 };
+
+}  // namespace dw::game

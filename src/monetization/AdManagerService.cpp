@@ -15,7 +15,7 @@
 #include "platform/object/Registry.h"
 #include "stock/MechanicManager.h"
 
-using namespace dw;
+namespace dw::game {
 
 namespace {
 
@@ -235,3 +235,5 @@ void AdManagerService::OnRewardedAdReceivedRewardEvent(const AdEvent& info) {
   (void)info;
   if (rewardIndex == 0) GiveReward1(false);
 }
+
+}  // namespace dw::game

@@ -9,6 +9,8 @@ struct AdEvent;
 class AdNetwork;
 }  // namespace dw
 
+namespace dw::game {
+
 /// The game's client of the ad network: keeps an interstitial and a rewarded ad loaded, shows the banner,
 /// shows an interstitial on every third chain step at the earliest (the camera turn or the level finish
 /// waits behind it) and grants the gift box reward of a watched rewarded ad.
@@ -91,3 +93,5 @@ class AdManagerService : public dw::Component {
   static double RetryDelay(int attempt);
   dw::AdNetwork& Network() const;
 };
+
+}  // namespace dw::game

@@ -17,7 +17,7 @@
 #include "stock/MechanicManager.h"
 #include "stock/PlayerConfiguration.h"
 
-using namespace dw;
+namespace dw::game {
 
 namespace {
 
@@ -104,3 +104,5 @@ void GiftBoxFlying::GetReward() {
   HCService::instance->soundService->PlaySound(kRewardSound);
   GetEngine().Destroy(Owner());
 }
+
+}  // namespace dw::game

@@ -12,6 +12,8 @@ class RigidBody;
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// The rewarded gift box: hangs under a parachute in a skin colour the player does not wear, falls after
 /// 10 to 24 s, offers a rewarded ad on its button while the player touches it, and gives the player its
 /// colour when the ad's reward arrives.
@@ -57,3 +59,5 @@ class GiftBoxFlying : public dw::Component {
  private:
   bool rewarded_ = false;
 };
+
+}  // namespace dw::game

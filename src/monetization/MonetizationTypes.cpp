@@ -8,6 +8,8 @@
 #include "monetization/NotificationHCService.h"
 #include "platform/Engine.h"
 
+namespace dw::game {
+
 void RegisterMonetizationTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<NotificationHCService>("NotificationHCService");
@@ -17,3 +19,5 @@ void RegisterMonetizationTypes(dw::Engine& engine) {
   registry.AddComponent<AbLevel0>("AbLevel0");
   registry.AddComponent<AbWater>("AbWater");
 }
+
+}  // namespace dw::game

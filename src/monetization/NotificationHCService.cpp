@@ -7,6 +7,8 @@
 #include "platform/services/LocalNotifications.h"
 #include "platform/object/Registry.h"
 
+namespace dw::game {
+
 namespace {
 
 constexpr int64_t kFirstReminderSeconds = 8 * 3600;
@@ -40,3 +42,5 @@ void NotificationHCService::PushNotif() {
   reminder.channelId = "DailyNotif";
   notifications.SendRepeating(reminder);
 }
+
+}  // namespace dw::game

@@ -2,6 +2,8 @@
 #include "platform/object/Component.h"
 #include "platform/object/Describe.h"
 
+namespace dw::game {
+
 /// Keeps one repeating reminder of the game scheduled, replaced on every start.
 class NotificationHCService : public dw::Component {
  public:
@@ -10,3 +12,5 @@ class NotificationHCService : public dw::Component {
   /// Replaces the game's notifications with one reminder 8 hours from now, repeating every 6.5 hours.
   void PushNotif();
 };
+
+}  // namespace dw::game

@@ -15,6 +15,8 @@
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 
+namespace dw::game {
+
 namespace {
 
 // Accepts exactly one array of booleans; anything else stops the parse at its first token
@@ -199,3 +201,5 @@ void DataService::OnApplicationPause(bool paused) {
 void DataService::OnDisable() {
   if (loaded_) SaveData();
 }
+
+}  // namespace dw::game

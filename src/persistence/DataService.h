@@ -9,6 +9,8 @@
 #include "platform/object/Describe.h"
 #include "stock/StockType.h"
 
+namespace dw::game {
+
 /// The player's progress for the run, loaded from and saved to the key-value store.
 class DataService : public dw::Component {
  public:
@@ -70,3 +72,5 @@ class DataService : public dw::Component {
 
   bool loaded_ = false;
 };
+
+}  // namespace dw::game

@@ -3,6 +3,10 @@
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
 
+namespace dw::game {
+
 void RegisterPersistenceTypes(dw::Engine& engine) {
   engine.GetRegistry().AddComponent<DataService>("DataService");
 }
+
+}  // namespace dw::game

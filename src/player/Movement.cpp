@@ -12,7 +12,7 @@
 #include "presentation/SoundService.h"
 #include "stock/MechanicManager.h"
 
-using namespace dw;
+namespace dw::game {
 
 namespace {
 
@@ -127,3 +127,5 @@ Routine Movement::SoundMovement() {
   co_await WaitSeconds{0.4};
   moveSoundCoroutine = StartRoutine(SoundMovement(), "SoundMovement");
 }
+
+}  // namespace dw::game

@@ -11,6 +11,8 @@ class RigidBody;
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Floating analog stick steering: a press shows the stick under the pointer, a drag pushes and turns
 /// the player's body, a release stops it. Also plays the steps, respawns a fallen player and takes
 /// debug screenshots (S key).
@@ -63,3 +65,5 @@ class Movement : public dw::Component {
   /// Step sounds: one now, then the next routine 0.4 s later, for as long as the drag lasts.
   dw::Routine SoundMovement();
 };
+
+}  // namespace dw::game

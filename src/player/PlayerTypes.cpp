@@ -4,8 +4,12 @@
 #include "player/Movement.h"
 #include "player/SkinChanger.h"
 
+namespace dw::game {
+
 void RegisterPlayerTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<Movement>("Movement");
   registry.AddComponent<SkinChanger>("SkinChanger");
 }
+
+}  // namespace dw::game

@@ -7,7 +7,7 @@
 #include "platform/object/Registry.h"
 #include "stock/PlayerConfiguration.h"
 
-using namespace dw;
+namespace dw::game {
 
 namespace {
 
@@ -35,3 +35,5 @@ void SkinChanger::SetNewColor(int i) {
   hub.dataService->currentColor = i;
   meshRenderer->SetColor(Palette(hub).GetColor(hub.dataService->currentColor), 0);
 }
+
+}  // namespace dw::game

@@ -8,6 +8,8 @@ class MeshRenderer;
 class Outline;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Tints the player's body with the worn skin colour and switches its outline on.
 class SkinChanger : public dw::Component {
  public:
@@ -25,3 +27,5 @@ class SkinChanger : public dw::Component {
   /// Stores `i` as the worn colour number and tints the body with it.
   void SetNewColor(int i);
 };
+
+}  // namespace dw::game

@@ -14,6 +14,8 @@
 #include "stock/MechanicManager.h"
 #include "stock/PlayerConfiguration.h"
 
+namespace dw::game {
+
 void Giftbox::Describe(dw::TypeBuilder<Giftbox>& type) {
   type.Field("meshRenderer", &Giftbox::meshRenderer).Field("poofFX", &Giftbox::poofFX);
 }
@@ -61,3 +63,5 @@ void Giftbox::Touched(dw::Collider& other) {
   HCService::instance->soundService->PlaySound(16);
   GetEngine().Destroy(Owner());
 }
+
+}  // namespace dw::game

@@ -11,6 +11,8 @@ class ParticleEffect;
 class RigidBody;
 }  // namespace dw
 
+namespace dw::game {
+
 /// The free gift: a box in a skin colour the player does not wear; touching it gives the player that colour.
 class Giftbox : public dw::Component {
  public:
@@ -40,3 +42,5 @@ class Giftbox : public dw::Component {
 
   bool collected_ = false;
 };
+
+}  // namespace dw::game

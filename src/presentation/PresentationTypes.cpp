@@ -10,6 +10,8 @@
 #include "presentation/UIService.h"
 #include "presentation/textFX.h"
 
+namespace dw::game {
+
 void RegisterPresentationTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<Seagull>("Seagull");
@@ -20,3 +22,5 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");
 }
+
+}  // namespace dw::game

@@ -6,6 +6,8 @@
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 
+namespace dw::game {
+
 void Seagull::Describe(dw::TypeBuilder<Seagull>& type) {
   type.Field("height", &Seagull::height)
       .Field("startPositions", &Seagull::startPositions)
@@ -49,3 +51,5 @@ dw::Vec3 Seagull::GetTargetLocation() const {
   if (height > 0.0f) target.y = height;
   return target;
 }
+
+}  // namespace dw::game

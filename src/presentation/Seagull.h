@@ -5,6 +5,8 @@
 #include "platform/object/Describe.h"
 #include "platform/base/Math.h"
 
+namespace dw::game {
+
 /// A bird flying from the start to the end of a patrol pair, then on from the start of a random pair.
 class Seagull : public dw::Component {
  public:
@@ -32,3 +34,5 @@ class Seagull : public dw::Component {
   /// End point of the current pair, at the flying height when one is set.
   dw::Vec3 GetTargetLocation() const;
 };
+
+}  // namespace dw::game

@@ -5,6 +5,8 @@
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 
+namespace dw::game {
+
 void Shark::Describe(dw::TypeBuilder<Shark>& type) { (void)type; }
 
 void Shark::OnStart() {
@@ -23,3 +25,5 @@ dw::Routine Shark::StartAnim() {
     co_await dw::WaitSeconds{static_cast<double>(GetEngine().GetRandom().RangeInclusive(18, 29))};
   }
 }
+
+}  // namespace dw::game

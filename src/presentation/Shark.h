@@ -8,6 +8,8 @@ namespace dw {
 class Animator;
 }  // namespace dw
 
+namespace dw::game {
+
 /// A shark that plays its animation now and then at random intervals.
 class Shark : public dw::Component {
  public:
@@ -24,3 +26,5 @@ class Shark : public dw::Component {
   /// Plays the animation, then again every 18 to 29 s.
   dw::Routine StartAnim();
 };
+
+}  // namespace dw::game

@@ -10,6 +10,8 @@
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 
+namespace dw::game {
+
 void SoundService::Describe(dw::TypeBuilder<SoundService>& type) {
   type.Field("sounds", &SoundService::sounds).Check([](const SoundService& service, dw::LoadContext& context) {
     if (service.sounds.size() < static_cast<size_t>(kClipCount)) {
@@ -63,3 +65,5 @@ const std::shared_ptr<dw::AudioClip>& SoundService::Clip(int index) const {
   }
   return sounds[static_cast<size_t>(index)];
 }
+
+}  // namespace dw::game

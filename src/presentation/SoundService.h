@@ -13,6 +13,8 @@ class AudioClip;
 class AudioSource;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Every sound effect of the game, chosen by its sound index. Item sounds (0 and 1) are queued and
 /// started one per frame; the others play at once and overlap. The stored sound switch silences all.
 ///
@@ -55,3 +57,5 @@ class SoundService : public dw::Component {
   /// The clip of a sound index; a bad index is a programming error.
   const std::shared_ptr<dw::AudioClip>& Clip(int index) const;
 };
+
+}  // namespace dw::game

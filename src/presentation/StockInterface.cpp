@@ -9,6 +9,8 @@
 #include "platform/ui/UiText.h"
 #include "stock/StockConfigurations.h"
 
+namespace dw::game {
+
 void StockInterface::Describe(dw::TypeBuilder<StockInterface>& type) {
   type.Field("text", &StockInterface::text).Field("image", &StockInterface::image).Field("isActive", &StockInterface::isActive);
 }
@@ -26,3 +28,5 @@ void StockInterface::SetText(int i) {
 void StockInterface::SetImage(StockType type) {
   image->SetSprite(HCService::instance->stockConfigurations->GetStockSprite(type));
 }
+
+}  // namespace dw::game

@@ -9,6 +9,8 @@ class UiText;
 class UiImage;
 }  // namespace dw
 
+namespace dw::game {
+
 /// One HUD counter: how many items of one kind the backpack holds.
 class StockInterface : public dw::Component {
  public:
@@ -28,3 +30,5 @@ class StockInterface : public dw::Component {
   /// Gives the counter the sprite of a stock kind.
   void SetImage(StockType type);
 };
+
+}  // namespace dw::game

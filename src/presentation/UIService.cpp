@@ -12,6 +12,8 @@
 #include "platform/ui/UiText.h"
 #include "presentation/StockInterface.h"
 
+namespace dw::game {
+
 void UIService::Describe(dw::TypeBuilder<UIService>& type) {
   type.Field("stockUIList", &UIService::stockUIList)
       .Field("blackScreen", &UIService::blackScreen)
@@ -73,3 +75,5 @@ void UIService::ShowLabel() {
   label->SetText("Island " + IslandNumeral(level));
   labelAnimator->SetTrigger("play");
 }
+
+}  // namespace dw::game

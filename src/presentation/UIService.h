@@ -13,6 +13,9 @@ class UiImage;
 class Animator;
 class SceneObject;
 }  // namespace dw
+
+namespace dw::game {
+
 class StockInterface;
 
 /// The HUD: stock counters, backpack-full icon, splash picture, black-screen transition and island label.
@@ -54,3 +57,5 @@ class UIService : public dw::Component {
   /// "I".."V" for levels 0..4, the level + 1 in decimal after that.
   static std::string IslandNumeral(int level);
 };
+
+}  // namespace dw::game

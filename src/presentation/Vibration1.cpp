@@ -6,6 +6,8 @@
 #include "platform/services/AndroidObject.h"
 #include "platform/Engine.h"
 
+namespace dw::game {
+
 dw::AndroidObject Vibration1::Vibrator;
 
 namespace {
@@ -29,3 +31,5 @@ void Vibration1::Vibrate(const std::vector<int64_t>& pattern, int repeat) {
       "Vibration1.Vibrate(pattern, repeat): the Android bridge of this build has no patterned vibrate; "
       "use Vibrate(milliseconds)");
 }
+
+}  // namespace dw::game

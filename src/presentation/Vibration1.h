@@ -7,6 +7,8 @@ class AndroidObject;
 class Engine;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Haptic feedback through the phone's vibrator service, reached over the bridge to Android objects.
 /// The vibrator is fetched once per run and shared by every instance.
 class Vibration1 {
@@ -25,3 +27,5 @@ class Vibration1 {
  private:
   dw::Engine* engine_ = nullptr;
 };
+
+}  // namespace dw::game

@@ -5,6 +5,8 @@
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 
+namespace dw::game {
+
 void textFX::Describe(dw::TypeBuilder<textFX>& type) { (void)type; }
 
 void textFX::OnStart() {
@@ -14,3 +16,5 @@ void textFX::OnStart() {
 }
 
 void textFX::SetPos(dw::Vec3 t) { GetTransform().SetPosition(dw::Vec3(t.x, t.y + 1.0f, t.z)); }
+
+}  // namespace dw::game

@@ -3,6 +3,8 @@
 #include "platform/object/Describe.h"
 #include "platform/base/Math.h"
 
+namespace dw::game {
+
 /// The floating text of a harvesting hit: stands one metre above the tool and faces the camera.
 class textFX : public dw::Component {
  public:
@@ -14,3 +16,5 @@ class textFX : public dw::Component {
   /// Places the text one metre above `t`.
   void SetPos(dw::Vec3 t);
 };
+
+}  // namespace dw::game

@@ -24,6 +24,8 @@
 #include "stock/StockHolder.h"
 #include "stock/Stockpile.h"
 
+namespace dw::game {
+
 namespace {
 
 /// Where the machine model sits under the converter's object.
@@ -214,3 +216,5 @@ void Converter::RefreshStockHolder(dw::SceneObject& obj) {
 int Converter::StoredLevel() const { return Data().GetConverterLevel(input_stock); }
 
 int Converter::MaxLevel() const { return Data().GetMaxConverterLevel(input_stock); }
+
+}  // namespace dw::game

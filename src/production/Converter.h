@@ -12,6 +12,8 @@ class ParticleEffect;
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 class ConverterAnim;
 class Demand;
 class Stock;
@@ -92,3 +94,5 @@ class Converter : public dw::Component, public LevelChain {
   /// True between `LockChain` and the chain reaching this converter; a refresh then leaves it hidden.
   bool locked_ = false;
 };
+
+}  // namespace dw::game

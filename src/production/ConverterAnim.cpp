@@ -10,6 +10,8 @@
 #include "platform/object/SceneObject.h"
 #include "production/ConverterConfiguration.h"
 
+namespace dw::game {
+
 namespace {
 
 /// Shortest pass the animations are asked to play, so a zero time never divides by zero.
@@ -74,3 +76,5 @@ void ConverterAnim::AddObject(dw::SceneObject& gmj, float time) {
   baseAnimator->SetTrigger("Lumber");
   baseAnimator->SetFloat("speed", passSpeed);
 }
+
+}  // namespace dw::game

@@ -9,6 +9,8 @@ class MeshRenderer;
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// The animated machine model of a built converter: carries each item through the machine and shows
 /// the converter's level on its flag.
 class ConverterAnim : public dw::Component {
@@ -43,3 +45,5 @@ class ConverterAnim : public dw::Component {
   /// Finds the controllers if the model has not started yet (an item may arrive in its first frame).
   void FindAnimators();
 };
+
+}  // namespace dw::game

@@ -9,6 +9,8 @@
 #include "platform/object/Registry.h"
 #include "platform/ui/Sprite.h"
 
+namespace dw::game {
+
 namespace {
 
 // A level beyond a table reads its nearest end; the load check keeps every table non-empty
@@ -95,3 +97,5 @@ int ConverterConfiguration::GetConverterUpgradeCost(StockType type, int Level) {
   index = static_cast<int>(Clamp(Level, table->size()));
   return cost;
 }
+
+}  // namespace dw::game

@@ -13,6 +13,8 @@ class ObjectTemplate;
 class Sprite;
 }  // namespace dw
 
+namespace dw::game {
+
 /// The production chain's tables: machine models, upgrade costs, conversion times, deposit limits, level colours.
 class ConverterConfiguration : public dw::Asset {
  public:
@@ -55,3 +57,5 @@ class ConverterConfiguration : public dw::Asset {
   /// Upgrade cost of an input kind at a level, remembering the clamped level in `index`; 1 for another kind.
   int GetConverterUpgradeCost(StockType type, int Level);
 };
+
+}  // namespace dw::game

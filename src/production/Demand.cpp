@@ -18,6 +18,8 @@
 #include "stock/Stock.h"
 #include "stock/StockConfigurations.h"
 
+namespace dw::game {
+
 bool Demand::pickStarted = false;
 
 namespace {
@@ -213,3 +215,5 @@ dw::Routine Demand::StandPick() {
   HCService::instance->mechanicManager->ReturnStock(*item);
   RefreshText();
 }
+
+}  // namespace dw::game

@@ -16,6 +16,8 @@ class UiImage;
 class UiText;
 }  // namespace dw
 
+namespace dw::game {
+
 class StandArea;
 class Stock;
 
@@ -120,3 +122,5 @@ class Demand : public dw::Component {
   /// Whether the backpack holds something this demand would take now.
   bool CanPick() const;
 };
+
+}  // namespace dw::game

@@ -7,6 +7,8 @@
 #include "production/Demand.h"
 #include "production/StandArea.h"
 
+namespace dw::game {
+
 void RegisterProductionTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<Converter>("Converter");
@@ -15,3 +17,5 @@ void RegisterProductionTypes(dw::Engine& engine) {
   registry.AddComponent<StandArea>("StandArea");
   registry.AddAsset<ConverterConfiguration>("ConverterConfiguration");
 }
+
+}  // namespace dw::game

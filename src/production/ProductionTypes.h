@@ -4,5 +4,9 @@ namespace dw {
 class Engine;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Registers the component and configuration types of the production folder.
 void RegisterProductionTypes(dw::Engine& engine);
+
+}  // namespace dw::game

@@ -5,6 +5,8 @@
 #include "platform/object/SceneObject.h"
 #include "production/Demand.h"
 
+namespace dw::game {
+
 void StandArea::Describe(dw::TypeBuilder<StandArea>& type) { type.Field("demand", &StandArea::demand); }
 
 void StandArea::OnTriggerEnter(dw::Collider& other) {
@@ -16,3 +18,5 @@ void StandArea::OnTriggerExit(dw::Collider& other) {
 }
 
 void StandArea::SetDemand(dw::Ref<Demand> d) { demand = d; }
+
+}  // namespace dw::game

@@ -7,6 +7,8 @@ namespace dw {
 class Collider;
 }  // namespace dw
 
+namespace dw::game {
+
 class Demand;
 
 /// The trigger volume on the ground that tells its demand when the player steps on and off.
@@ -24,3 +26,5 @@ class StandArea : public dw::Component {
   /// Sets the demand it drives.
   void SetDemand(dw::Ref<Demand> d);
 };
+
+}  // namespace dw::game

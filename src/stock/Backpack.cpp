@@ -15,6 +15,8 @@
 #include "stock/PlayerConfiguration.h"
 #include "stock/Stockpile.h"
 
+namespace dw::game {
+
 void Backpack::Describe(dw::TypeBuilder<Backpack>& type) {
   type.Field("backPackObject", &Backpack::backPackObject)
       .Field("MaxStock", &Backpack::MaxStock)
@@ -187,3 +189,5 @@ int Backpack::RefreshStockPositions(int start) {
   }
   return start - 1;
 }
+
+}  // namespace dw::game

@@ -15,6 +15,8 @@ class Collider;
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 class BackpackAnimator;
 
 /// The stack of carried stock items on the player's back, sorted by kind, one fixed slot per item.
@@ -96,3 +98,5 @@ class Backpack : public dw::Component {
   /// Snaps every item at position `start` or later to its slot; returns start - 1.
   int RefreshStockPositions(int start);
 };
+
+}  // namespace dw::game

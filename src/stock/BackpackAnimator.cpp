@@ -6,6 +6,8 @@
 #include "presentation/SoundService.h"
 #include "stock/PlayerConfiguration.h"
 
+namespace dw::game {
+
 namespace {
 
 constexpr int kLastStep = 10;
@@ -68,3 +70,5 @@ dw::Routine BackpackAnimator::Fly(dw::Ref<dw::SceneObject> gmj, dw::Vec3 step, d
   placement.SetLocalPosition(destination);
   HCService::instance->soundService->PlaySound(1);
 }
+
+}  // namespace dw::game

@@ -9,6 +9,8 @@ namespace dw {
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Flies stock items in ten straight steps into backpack slots or out to stands.
 class BackpackAnimator : public dw::Component {
  public:
@@ -39,3 +41,5 @@ class BackpackAnimator : public dw::Component {
   dw::Routine Fly(dw::Ref<dw::SceneObject> gmj, dw::Vec3 step, dw::Vec3 angularStep, dw::Vec3 destination,
                   int stepCount, bool handOver);
 };
+
+}  // namespace dw::game

@@ -16,6 +16,8 @@
 #include "stock/Backpack.h"
 #include "stock/Stock.h"
 
+namespace dw::game {
+
 namespace {
 
 // The level scene must hold one active object of each tag the binding needs
@@ -115,3 +117,5 @@ void MechanicManager::MovePlayerToSpawn() {
 dw::Routine MechanicManager::CameraLookAt(dw::Ref<dw::SceneObject> gmj) {
   return CameraFocus(dw::Ref<MechanicManager>(this), std::move(gmj));
 }
+
+}  // namespace dw::game

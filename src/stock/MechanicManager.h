@@ -15,6 +15,8 @@ class SceneObject;
 class VirtualCamera;
 }  // namespace dw
 
+namespace dw::game {
+
 class Backpack;
 class MineSlasher;
 class LevelManager;
@@ -68,3 +70,5 @@ class MechanicManager : public dw::Component {
   /// A routine that points the camera at `gmj` for 1.6 s, then back at the player; the caller runs it.
   dw::Routine CameraLookAt(dw::Ref<dw::SceneObject> gmj);
 };
+
+}  // namespace dw::game

@@ -8,6 +8,8 @@
 #include "platform/object/Registry.h"
 #include "stock/Backpack.h"
 
+namespace dw::game {
+
 namespace {
 
 // A timing outside its edit range refuses the file, naming the field and the range
@@ -66,3 +68,5 @@ dw::Color PlayerConfiguration::GetColor(int index) const {
   const size_t at = static_cast<size_t>(index);
   return at < skinColors.size() ? skinColors[at] : skinColors.back();
 }
+
+}  // namespace dw::game

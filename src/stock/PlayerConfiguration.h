@@ -6,6 +6,8 @@
 #include "platform/object/Describe.h"
 #include "platform/base/Math.h"
 
+namespace dw::game {
+
 /// Backpack capacity per upgrade level, the skin palette and the timings of item flights and hand-overs.
 class PlayerConfiguration : public dw::Asset {
  public:
@@ -38,3 +40,5 @@ class PlayerConfiguration : public dw::Asset {
   /// Skin colour of a colour number; past the table's end, the last colour.
   dw::Color GetColor(int index) const;
 };
+
+}  // namespace dw::game

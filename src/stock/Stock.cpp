@@ -8,6 +8,8 @@
 #include "platform/object/SceneObject.h"
 #include "stock/StockConfigurations.h"
 
+namespace dw::game {
+
 void Stock::Describe(dw::TypeBuilder<Stock>& type) {
   type.Field("stockType", &Stock::stockType).Field("stockStatus", &Stock::stockStatus);
 }
@@ -26,3 +28,5 @@ void Stock::ConvertStock(StockType type) {
   filter->SetMesh(config.GetStockMesh(type));
   renderer->SetMaterial(config.GetStockMaterial(type));
 }
+
+}  // namespace dw::game

@@ -3,6 +3,8 @@
 #include "platform/object/Describe.h"
 #include "stock/StockType.h"
 
+namespace dw::game {
+
 /// One resource item in the world (log, board, stone, iron bar); its kind is set by swapping mesh and material.
 class Stock : public dw::Component {
  public:
@@ -19,3 +21,5 @@ class Stock : public dw::Component {
   /// Gives the item another kind: its mesh and material come from the stock configuration.
   void ConvertStock(StockType type);
 };
+
+}  // namespace dw::game

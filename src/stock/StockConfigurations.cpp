@@ -6,6 +6,8 @@
 #include "platform/object/Registry.h"
 #include "platform/ui/Sprite.h"
 
+namespace dw::game {
+
 void StockConfigurations::Describe(dw::TypeBuilder<StockConfigurations>& type) {
   type.Field("defaultGlobalSize", &StockConfigurations::defaultGlobalSize)
       .Field("Wood", &StockConfigurations::Wood)
@@ -54,3 +56,5 @@ std::shared_ptr<dw::Sprite> StockConfigurations::GetStockSprite(StockType stockT
     default: return IronImage;
   }
 }
+
+}  // namespace dw::game

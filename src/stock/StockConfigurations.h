@@ -12,6 +12,8 @@ class Material;
 class Sprite;
 }  // namespace dw
 
+namespace dw::game {
+
 /// Look of each stock kind (mesh, material, HUD picture) and the scale of items laid on racks and piles.
 class StockConfigurations : public dw::Asset {
  public:
@@ -46,3 +48,5 @@ class StockConfigurations : public dw::Asset {
   /// HUD picture of a kind; anything outside the four kinds is iron.
   std::shared_ptr<dw::Sprite> GetStockSprite(StockType stockType) const;
 };
+
+}  // namespace dw::game

@@ -11,6 +11,8 @@
 #include "stock/Stock.h"
 #include "stock/StockConfigurations.h"
 
+namespace dw::game {
+
 void StockHolder::Describe(dw::TypeBuilder<StockHolder>& type) {
   type.Field("startPos", &StockHolder::startPos)
       .Field("increaseZ", &StockHolder::increaseZ)
@@ -87,3 +89,5 @@ void StockHolder::RemoveFromList() {
 }
 
 int StockHolder::GetStockListCount() const { return static_cast<int>(stockObjects.size()); }
+
+}  // namespace dw::game

@@ -10,6 +10,9 @@
 namespace dw {
 class SceneObject;
 }  // namespace dw
+
+namespace dw::game {
+
 class Stock;
 
 /// The rack at a converter's input: shows as many decorative items as the converter's deposit holds.
@@ -50,3 +53,5 @@ class StockHolder : public dw::Component {
   /// Number of items on the rack.
   int GetStockListCount() const;
 };
+
+}  // namespace dw::game

@@ -11,6 +11,8 @@
 #include "stock/StockHolder.h"
 #include "stock/Stockpile.h"
 
+namespace dw::game {
+
 void RegisterStockTypes(dw::Engine& engine) {
   dw::Registry& registry = engine.GetRegistry();
   registry.AddComponent<Stock>("Stock");
@@ -22,3 +24,5 @@ void RegisterStockTypes(dw::Engine& engine) {
   registry.AddAsset<StockConfigurations>("StockConfigurations");
   registry.AddAsset<PlayerConfiguration>("PlayerConfiguration");
 }
+
+}  // namespace dw::game

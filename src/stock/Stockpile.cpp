@@ -4,6 +4,8 @@
 #include "platform/object/SceneObject.h"
 #include "stock/StockConfigurations.h"
 
+namespace dw::game {
+
 void Stockpile::Describe(dw::TypeBuilder<Stockpile>& type) {
   type.Field("startX", &Stockpile::startX)
       .Field("startZ", &Stockpile::startZ)
@@ -57,3 +59,5 @@ void Stockpile::RemoveFromList(dw::SceneObject& gmj) {
     ++i;
   }
 }
+
+}  // namespace dw::game

@@ -10,6 +10,8 @@ namespace dw {
 class SceneObject;
 }  // namespace dw
 
+namespace dw::game {
+
 /// The pile of finished products beside a converter; its items lie loose and may be picked up.
 class Stockpile : public dw::Component {
  public:
@@ -40,3 +42,5 @@ class Stockpile : public dw::Component {
   /// Frees the position of `gmj` (the last entry is dropped, any other emptied); the item is not touched.
   void RemoveFromList(dw::SceneObject& gmj);
 };
+
+}  // namespace dw::game

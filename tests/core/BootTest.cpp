@@ -13,6 +13,8 @@
 #include "support/GameHost.h"
 #include "support/GameScenes.h"
 
+namespace dw::game {
+
 namespace {
 
 using dw::test::GameHost;
@@ -202,3 +204,5 @@ TEST(Boot, AStoreWithOnlyTheSoundSwitchStartsAsAFirstRunWithSoundOff) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

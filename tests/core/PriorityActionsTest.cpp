@@ -6,6 +6,8 @@
 #include "core/PriorityActions.h"
 #include "support/TestHost.h"
 
+namespace dw::game {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -67,3 +69,5 @@ TEST(PriorityActionsList, InsertRecreatesAMissingList) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

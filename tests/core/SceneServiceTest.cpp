@@ -13,6 +13,8 @@
 #include "support/GameHost.h"
 #include "support/GameScenes.h"
 
+namespace dw::game {
+
 namespace {
 
 using dw::test::GameHost;
@@ -133,3 +135,5 @@ TEST(SceneServiceBuild, ABuildWithoutLevelScenesSaysWhatIsMissing) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -7,6 +7,8 @@
 #include "core/TrackService.h"
 #include "support/TestHost.h"
 
+namespace dw::game {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -121,3 +123,5 @@ TEST_F(TrackServiceTest, SubscribingBeforeTheResetIsAMisuse) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -9,6 +9,8 @@
 #include "support/GameHost.h"
 #include "support/GameScenes.h"
 
+namespace dw::game {
+
 namespace {
 
 using dw::test::GameHost;
@@ -100,3 +102,5 @@ TEST(Notification, PushingAgainInOneRunStillLeavesOne) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

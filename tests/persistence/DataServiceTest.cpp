@@ -7,6 +7,8 @@
 #include "platform/services/KeyValueStore.h"
 #include "support/TestHost.h"
 
+namespace dw::game {
+
 namespace {
 
 using Flags = std::vector<bool>;
@@ -247,3 +249,5 @@ TEST(UnlockListText, IsCompactJson) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

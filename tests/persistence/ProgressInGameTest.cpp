@@ -12,6 +12,8 @@
 #include "stock/PlayerConfiguration.h"
 #include "support/GameHost.h"
 
+namespace dw::game {
+
 namespace {
 
 using dw::test::GameHost;
@@ -75,3 +77,5 @@ TEST_F(ProgressInGame, QuittingSavesTheProgressOfTheRun) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

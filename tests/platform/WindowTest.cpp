@@ -50,6 +50,7 @@ extern "C" int __lsan_is_turned_off() { return gOpenedGl ? 1 : 0; }
 namespace {
 
 using dw::test::GameHost;
+using namespace dw::game;
 
 /// A part of the picture as fractions of its width and height, measured from the top-left corner.
 struct Region {

@@ -16,6 +16,8 @@
 #include "support/GameHost.h"
 #include "support/GameScenes.h"
 
+namespace dw::game {
+
 namespace {
 
 using dw::test::GameHost;
@@ -143,3 +145,5 @@ TEST(HudLabel, ArrivingOnAnIslandShowsItsLabel) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -17,6 +17,8 @@
 #include "presentation/textFX.h"
 #include "stock/StockWorld.h"
 
+namespace dw::game {
+
 using stocktest::StockWorld;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(PropTemplatesTest, EveryPropTemplateMakesAWorkingObject) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -11,6 +11,8 @@
 #include "support/GameHost.h"
 #include "support/TestHost.h"
 
+namespace dw::game {
+
 namespace {
 
 // Distinct values per table, so a lookup reading the wrong table shows
@@ -142,3 +144,5 @@ TEST(ConverterConfigurationShipped, TheHubCarriesTheShippedTablesWithTheirIcons)
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -4,6 +4,8 @@
 #include "stock/StockWorld.h"
 #include "stock/Stockpile.h"
 
+namespace dw::game {
+
 using stocktest::StockWorld;
 
 namespace {
@@ -362,3 +364,5 @@ TEST_F(BackpackContactTest, OtherTagsAreIgnored) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

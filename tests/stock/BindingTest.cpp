@@ -12,6 +12,8 @@
 #include "stock/Stock.h"
 #include "support/GameHost.h"
 
+namespace dw::game {
+
 namespace {
 
 // An island with nothing but what the binding looks for
@@ -80,3 +82,5 @@ TEST_F(BindingTest, TouchingAnEnemySendsThePlayerBackEmptyHanded) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -6,6 +6,8 @@
 #include "platform/ui/Sprite.h"
 #include "stock/StockWorld.h"
 
+namespace dw::game {
+
 namespace {
 
 struct RefusalCase {
@@ -142,3 +144,5 @@ TEST(StockConfigurationsTest, TheItemLooksLoadFromTheAssetsFolder) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

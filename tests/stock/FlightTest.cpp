@@ -4,6 +4,8 @@
 #include "platform/object/Registry.h"
 #include "stock/StockWorld.h"
 
+namespace dw::game {
+
 using stocktest::StockWorld;
 
 namespace {
@@ -153,3 +155,5 @@ TEST_F(FlightTest, APickUpFliesInTheBackpacksSpace) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -5,6 +5,8 @@
 #include "platform/camera/VirtualCamera.h"
 #include "stock/StockWorld.h"
 
+namespace dw::game {
+
 using stocktest::StockWorld;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(PoolSetupTest, MissingTemplateIsAClearMisuse) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

@@ -4,6 +4,8 @@
 #include "stock/StockWorld.h"
 #include "stock/Stockpile.h"
 
+namespace dw::game {
+
 namespace {
 
 // A rack with its grid marker and a pile, on a rotated and scaled stand so local placement matters
@@ -191,3 +193,5 @@ TEST(StockHolderFile, AKindOutsideTheFourIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace dw::game

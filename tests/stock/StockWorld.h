@@ -24,6 +24,8 @@
 #include "stock/StockConfigurations.h"
 #include "support/TestHost.h"
 
+namespace dw::game {
+
 namespace stocktest {
 
 /// A player configuration file with the given capacity table and step timings.
@@ -202,3 +204,5 @@ class StockWorld {
 };
 
 }  // namespace stocktest
+
+}  // namespace dw::game

@@ -13,12 +13,14 @@
 #include "platform/services/KeyValueStore.h"
 #include "support/TestHost.h"
 
+namespace dw::game {
 class HCService;
 class DataService;
 class SceneService;
 class TrackService;
 class UIService;
 class MechanicManager;
+}  // namespace dw::game
 
 namespace dw::test {
 

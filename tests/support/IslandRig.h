@@ -11,9 +11,11 @@
 #include "stock/StockType.h"
 #include "support/GameHost.h"
 
+namespace dw::game {
 class Backpack;
 class Demand;
 class SoundService;
+}  // namespace dw::game
 
 namespace dw::test {
 

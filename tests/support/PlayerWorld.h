@@ -10,6 +10,7 @@
 #include "platform/EngineModule.h"
 #include "support/TestHost.h"
 
+namespace dw::game {
 class Backpack;
 class DataService;
 class Hand;
@@ -19,6 +20,7 @@ class MineSlasher;
 class Movement;
 class Seed;
 class SkinChanger;
+}  // namespace dw::game
 
 namespace dw {
 class Animator;

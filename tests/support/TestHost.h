@@ -10,7 +10,13 @@
 #include "platform/base/Log.h"
 #include "platform/PlatformTypes.h"
 
+namespace dw::game {}
+
 namespace dw::test {
+
+/// Tests name the game's types as the game does.
+using namespace dw::game;
+
 
 /// A fresh temporary folder, removed with its contents when the object goes.
 class TempDir {

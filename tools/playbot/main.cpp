@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
   options.headless = true;
   dw::Engine engine(options);
   dw::InstallPlatform(engine);
-  RegisterGame(engine);
-  std::vector<BotStep> plan;
-  plan.push_back(PlayChainToTheEnd());
-  auto* bot = static_cast<PlayBot*>(&engine.AddModule(std::make_unique<PlayBot>(std::move(plan))));
+  dw::game::RegisterGame(engine);
+  std::vector<dw::game::BotStep> plan;
+  plan.push_back(dw::game::PlayChainToTheEnd());
+  auto* bot = static_cast<dw::game::PlayBot*>(&engine.AddModule(std::make_unique<dw::game::PlayBot>(std::move(plan))));
   engine.Boot();
   int64_t after = -1;
   while (after != 0 && !engine.QuitRequested()) {
