@@ -85,6 +85,13 @@ void PlaceInBody(const Collider& collider, const RigidBody& body, Vec3& position
   position *= body.GetTransform().LossyScale();
 }
 
+// Where a collider's volume sits in the world; a root object's own origin needs no matrices
+Vec3 WorldCenter(const Collider& collider) {
+  const Transform& t = collider.GetTransform();
+  if (collider.center == Vec3(0.0f) && collider.Owner().Parent() == nullptr) return t.LocalPosition();
+  return t.TransformPoint(collider.center);
+}
+
 // Unity-style drag (v *= 1 / (1 + drag * dt) per step) expressed as Bullet's damping, v *= (1 - d)^dt
 float DampingFor(float drag) {
   const float step = static_cast<float>(Clock::kPhysicsStep);
@@ -188,6 +195,10 @@ struct BulletBackend::Impl {
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;
   std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex;
+  // The bodies in the world by the object they sit on, so finding a collider's body needs no casts
+  std::unordered_map<const SceneObject*, std::vector<BodyRecord*>> bodiesByOwner;
+  // A step moved the dynamic bodies since the broadphase last saw them
+  bool bodyBoundsStale = false;
 
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -208,12 +219,29 @@ struct BulletBackend::Impl {
     bodies.clear();
     colliderIndex.clear();
     bodyIndex.clear();
+    bodiesByOwner.clear();
   }
 
   BodyRecord* Resolve(const RigidBody* body) const {
     if (body == nullptr) return nullptr;
     const auto found = bodyIndex.find(body);
     return found == bodyIndex.end() ? nullptr : found->second;
+  }
+
+  // The record of Collider::AttachedBody(): the nearest object up the tree carrying a body in the world
+  BodyRecord* AttachedRecord(const Collider& collider) const {
+    for (const SceneObject* object = &collider.Owner(); object != nullptr; object = object->Parent()) {
+      const auto found = bodiesByOwner.find(object);
+      if (found == bodiesByOwner.end()) continue;
+      // Several bodies on one object: the component order decides
+      return found->second.size() == 1 ? found->second.front() : Resolve(collider.AttachedBody());
+    }
+    return nullptr;
+  }
+
+  // Queries between steps see a placement written by hand at once; a step refreshes every bound itself
+  void RefreshBounds(btCollisionObject& object, bool forStep) {
+    if (!forStep) world.updateSingleAabb(&object);
   }
 
   void DropOwnObject(ColliderRecord& record) {
@@ -235,7 +263,7 @@ struct BulletBackend::Impl {
     DropOwnObject(record);
     if (record.inCompound) return;
     const Transform& t = record.collider->GetTransform();
-    record.lastPosition = t.TransformPoint(record.collider->center);
+    record.lastPosition = WorldCenter(*record.collider);
     record.lastRotation = t.Rotation();
     record.ownShape = MakeShape(record.shape);
     record.object = std::make_unique<btCollisionObject>();
@@ -314,7 +342,7 @@ struct BulletBackend::Impl {
   void SyncColliders() {
     for (auto& owned : colliders) {
       ColliderRecord& record = *owned;
-      BodyRecord* body = Resolve(record.collider->AttachedBody());
+      BodyRecord* body = AttachedRecord(*record.collider);
       const ScaledShape shape = Scale(*record.collider);
       const bool inCompound = body != nullptr && !shape.trigger;
       Vec3 localPosition(0.0f);
@@ -356,6 +384,7 @@ struct BulletBackend::Impl {
           // Moved by hand: a dynamic body jumps there keeping its velocity; a kinematic one sweeps there
           record.rigid->setWorldTransform(ToBullet(position, rotation));
           if (!record.settings.kinematic) record.rigid->setInterpolationWorldTransform(record.rigid->getWorldTransform());
+          RefreshBounds(*record.rigid, forStep);
           record.lastPosition = position;
           record.lastRotation = rotation;
         }
@@ -372,16 +401,17 @@ struct BulletBackend::Impl {
     }
   }
 
-  void SyncOwnObjects() {
+  void SyncOwnObjects(bool forStep) {
     for (auto& owned : colliders) {
       ColliderRecord& record = *owned;
       if (!record.object) continue;
       const Transform& t = record.collider->GetTransform();
-      const Vec3 position = t.TransformPoint(record.collider->center);
+      const Vec3 position = WorldCenter(*record.collider);
       const Quat rotation = t.Rotation();
       if (position == record.lastPosition && rotation == record.lastRotation) continue;
       record.object->setWorldTransform(ToBullet(position, rotation));
       record.object->setInterpolationWorldTransform(record.object->getWorldTransform());
+      RefreshBounds(*record.object, forStep);
       record.lastPosition = position;
       record.lastRotation = rotation;
     }
@@ -417,6 +447,7 @@ void BulletBackend::AddBody(RigidBody& body) {
   auto record = std::make_unique<BodyRecord>();
   record->body = &body;
   impl_->bodyIndex[&body] = record.get();
+  impl_->bodiesByOwner[&body.Owner()].push_back(record.get());
   impl_->bodies.push_back(std::move(record));
 }
 
@@ -432,6 +463,11 @@ void BulletBackend::RemoveBody(RigidBody& body) {
     collider->dirty = true;
   }
   impl_->bodyIndex.erase(found);
+  const auto owned = impl_->bodiesByOwner.find(&body.Owner());
+  if (owned != impl_->bodiesByOwner.end()) {
+    std::erase(owned->second, record);
+    if (owned->second.empty()) impl_->bodiesByOwner.erase(owned);
+  }
   auto& list = impl_->bodies;
   list.erase(std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.get() == record; }));
 }
@@ -446,14 +482,19 @@ void BulletBackend::Clear() { impl_->Clear(); }
 void BulletBackend::Sync(bool forStep) {
   impl_->SyncColliders();
   impl_->SyncBodies(forStep);
-  impl_->SyncOwnObjects();
-  // Queries walk the broadphase, which must see the placement just written
-  if (!forStep) impl_->world.updateAabbs();
+  impl_->SyncOwnObjects(forStep);
+  // Queries walk the broadphase, which must see where the last step left the bodies
+  if (forStep || !impl_->bodyBoundsStale) return;
+  for (auto& record : impl_->bodies) {
+    if (record->rigid) impl_->world.updateSingleAabb(record->rigid.get());
+  }
+  impl_->bodyBoundsStale = false;
 }
 
 void BulletBackend::Step(float seconds) {
   // No sub-steps: exactly one step of `seconds`; the engine keeps the accumulator
   impl_->world.stepSimulation(seconds, 0);
+  impl_->bodyBoundsStale = true;
   for (auto& owned : impl_->bodies) {
     BodyRecord& record = *owned;
     if (!record.rigid) continue;
