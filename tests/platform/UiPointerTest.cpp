@@ -5,7 +5,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiPass.h"
 #include "platform/ui/UiPointer.h"
 #include "support/TestHost.h"
 
@@ -67,6 +69,16 @@ class UiPointerTest : public ::testing::Test {
       frame += 2;
     }
     engine.AddModule(ScriptedInput::Parse(script, "presses"));
+  }
+  /// A press at `point` on the next frame, released the frame after.
+  void PressAt(Vec2 point) {
+    Engine& engine = host.engine();
+    const std::string down = std::to_string(engine.FrameCount() + 1);
+    const std::string up = std::to_string(engine.FrameCount() + 2);
+    engine.AddModule(ScriptedInput::Parse(R"({"frame": )" + down + R"(, "pointer": "down", "x": )" +
+                                              std::to_string(point.x) + R"(, "y": )" + std::to_string(point.y) +
+                                              "}\n" + R"({"frame": )" + up + R"(, "pointer": "up"})" + "\n",
+                                          "press"));
   }
   PressWatcher& Watcher() { return *host.engine().FindObjectOfType<PressWatcher>(); }
 };
@@ -138,6 +150,66 @@ TEST_F(UiPointerTest, AListenerThatThrowsIsLoggedAndThePressIsStillTaken) {
   EXPECT_TRUE(host.log().HasError("the shop is shut"));
   ASSERT_EQ(1u, Watcher().takenByUi.size());
   EXPECT_TRUE(Watcher().takenByUi[0]);
+}
+
+TEST_F(UiPointerTest, WhileAnAdCoversTheScreenOnlyItsCloseButtonTakesAPressAndClosesIt) {
+  PressInTurn({});
+  auto* ads = host.engine().FindModule<LocalAdNetwork>();
+  ads->SetClosesByItself(false);
+  ads->Initialise();
+  ads->LoadInterstitial(ads->Settings().interstitialAdUnit);
+  ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialReady(ads->Settings().interstitialAdUnit); }));
+  ads->ShowInterstitial(ads->Settings().interstitialAdUnit);
+  // The close button's rectangle on the default 540 x 960 screen, as the ad overlay draws it
+  const auto [min, max] = UiPass::AdCloseButton(Vec2(540.0f, 960.0f));
+  const Vec2 close = (min + max) * 0.5f;
+  struct AdPress {
+    const char* where;
+    Vec2 point;
+    bool closes;
+  };
+  const std::vector<AdPress> cases = {
+      {"on Low beneath the ad", {200.0f, 480.0f}, false},
+      {"just left of the close button", {min.x - 2.0f, close.y}, false},
+      {"just below the close button", {close.x, min.y - 2.0f}, false},
+      {"on the close button", close, true},
+  };
+  for (const AdPress& c : cases) {
+    SCOPED_TRACE(c.where);
+    const size_t before = Watcher().takenByUi.size();
+    PressAt(c.point);
+    host.Step(2);
+    EXPECT_TRUE(clicks.empty()) << "buttons beneath the ad get nothing";
+    EXPECT_EQ(!c.closes, ads->IsShowing());
+    ASSERT_EQ(before + 1, Watcher().takenByUi.size());
+    EXPECT_EQ(c.closes, Watcher().takenByUi[before]) << "only the close press is the ad's, not the game's";
+  }
+}
+
+TEST_F(UiPointerTest, AWorldAnchoredButtonIsPlacedHeadlessWhereItsObjectShowsAndTakesPressesThere) {
+  PressInTurn({});
+  Engine& engine = host.engine();
+  // The default camera stands at the origin looking along +z; an object 10 m ahead shows at the centre
+  SceneObject& target = engine.CreateObject("Target");
+  target.transform.SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+  SceneObject& label = engine.CreateObject("Label");
+  auto& button = label.AddComponent<UiButton>();
+  button.SetSize(Vec2(40.0f, 40.0f));
+  button.SetLayer(20);
+  button.SetWorldAnchor(&target, Vec3(0.0f));
+  button.AddListener([this] { ++clicks["Label"]; });
+  host.Step(1);
+  EXPECT_NEAR(270.0f, button.ScreenPosition().x, 0.5f);
+  EXPECT_NEAR(480.0f, button.ScreenPosition().y, 0.5f);
+  // Left-handed world: +x shows to the right; the button follows in the same frame's late step
+  target.transform.SetPosition(Vec3(3.0f, 0.0f, 10.0f));
+  host.Step(1);
+  const Vec2 at = button.ScreenPosition();
+  EXPECT_GT(at.x, 320.0f);
+  EXPECT_NEAR(480.0f, at.y, 0.5f);
+  PressAt(at);
+  host.Step(2);
+  EXPECT_EQ((std::map<std::string, int>{{"Label", 1}}), clicks);
 }
 
 }  // namespace

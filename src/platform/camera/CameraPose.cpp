@@ -14,4 +14,8 @@ glm::mat4 CameraPose::ProjectionMatrix(float aspect, float nearPlane, float farP
   return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
 }
 
+glm::mat4 CameraPose::ViewProjection(float aspect) const {
+  return ProjectionMatrix(aspect, 0.1f, kDrawDistance) * ViewMatrix();
+}
+
 }  // namespace dw

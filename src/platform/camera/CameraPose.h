@@ -18,6 +18,11 @@ struct CameraPose {
   glm::mat4 ViewMatrix() const;
   /// View to clip space for GL (depth -1..1), for a picture `aspect` = width / height wide.
   glm::mat4 ProjectionMatrix(float aspect, float nearPlane = 0.1f, float farPlane = 200.0f) const;
+  /// World to clip space as the game is drawn (near 0.1, far `kDrawDistance`); UI placement uses it too.
+  glm::mat4 ViewProjection(float aspect) const;
+
+  /// How far the drawn picture reaches, in metres.
+  static constexpr float kDrawDistance = 400.0f;
 };
 
 }  // namespace dw

@@ -38,7 +38,6 @@ constexpr float kSeaDefaultHeight = -1.0f;
 constexpr float kSeaSize = 360.0f;
 constexpr int kSeaCells = 90;
 constexpr float kShadowHalfExtent = 24.0f;
-constexpr float kFarPlane = 400.0f;
 
 // Where the camera's view meets the ground: the middle of the area that gets sharp shadows
 Vec3 FocusPoint(const CameraPose& pose) {
@@ -105,14 +104,13 @@ void Renderer::BeginFrame(Engine& engine) { window_->PumpEvents(engine); }
 Mat4 Renderer::ViewProjection(Engine& engine, float aspect) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
-  return pose.ProjectionMatrix(aspect, 0.1f, kFarPlane) * pose.ViewMatrix();
+  return pose.ViewProjection(aspect);
 }
 
 void Renderer::LateFrame(Engine& engine) {
   if (released_) return;
   const auto start = std::chrono::steady_clock::now();
   const Vec2 screen = window_->PixelSize();
-  UiPass::HandleAdPointer(engine, screen);
   gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
   DrawWorld(engine, screen);
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
@@ -135,7 +133,6 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
   const Mat4 viewProjection = ViewProjection(engine, screen.x / std::max(screen.y, 1.0f));
-  UiPass::PlaceWorldAnchored(engine, viewProjection, screen);
 
   std::vector<DrawItem> items;
   std::optional<float> seaHeight;

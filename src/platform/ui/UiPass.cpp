@@ -28,30 +28,10 @@ UiPass::UiPass(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir
 
 UiPass::~UiPass() = default;
 
-void UiPass::PlaceWorldAnchored(Engine& engine, const Mat4& viewProjection, Vec2 screen) {
-  for (UiElement* element : engine.FindObjectsOfType<UiElement>()) {
-    SceneObject* anchor = element->WorldAnchor().Get();
-    if (anchor == nullptr) continue;
-    const glm::vec4 clip = viewProjection * glm::vec4(anchor->transform.Position() + element->WorldOffset(), 1.0f);
-    // Behind the camera the projection folds over; leave the element where it was
-    if (clip.w <= 1e-4f) continue;
-    const Vec2 ndc = Vec2(clip.x, clip.y) / clip.w;
-    element->SetScreenPosition((ndc * 0.5f + 0.5f) * screen);
-  }
-}
-
 std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen) {
   const float side = std::max(48.0f, std::min(screen.x, screen.y) * 0.12f);
   const Vec2 max(screen.x - side * 0.4f, screen.y - side * 0.4f);
   return {max - Vec2(side), max};
-}
-
-void UiPass::HandleAdPointer(Engine& engine, Vec2 screen) {
-  LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>();
-  if (ads == nullptr || !ads->IsShowing() || !engine.GetInput().PointerDown()) return;
-  const auto [min, max] = AdCloseButton(screen);
-  const Vec2 p = engine.GetInput().PointerPosition();
-  if (p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y) ads->Close();
 }
 
 const GpuTexture& UiPass::SpriteTexture(GlBackend& gl, const std::shared_ptr<Sprite>& sprite) {

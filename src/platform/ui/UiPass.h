@@ -25,10 +25,6 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  /// Moves every world-anchored element to its object's projected screen position (off-camera ones stay).
-  static void PlaceWorldAnchored(Engine& engine, const Mat4& viewProjection, Vec2 screen);
-  /// The ad's close button: a press inside it closes the ad that is showing.
-  static void HandleAdPointer(Engine& engine, Vec2 screen);
   /// Rectangle of the ad's close button on a screen of this size (min, max in pixels).
   static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen);
 

@@ -1,12 +1,15 @@
 #include "platform/ui/UiPointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/camera/CameraRig.h"
 #include "platform/input/Input.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiPass.h"
 
 namespace dw {
 namespace {
@@ -42,11 +45,34 @@ UiButton* UiPointer::ButtonAt(Vec2 screenPoint) const {
 }
 
 bool UiPointer::Press(Vec2 screenPoint) {
+  LocalAdNetwork* ads = engine_->FindModule<LocalAdNetwork>();
+  if (ads != nullptr && ads->IsShowing()) {
+    const auto [min, max] = UiPass::AdCloseButton(engine_->GetInput().ScreenSize());
+    const bool onClose = screenPoint.x >= min.x && screenPoint.y >= min.y && screenPoint.x < max.x && screenPoint.y < max.y;
+    if (onClose) ads->Close();
+    return onClose;
+  }
   UiButton* button = ButtonAt(screenPoint);
   if (button == nullptr) return false;
   ++clicks_;
   button->Click();
   return true;
+}
+
+void UiPointer::LateFrame(Engine& engine) {
+  const Vec2 screen = engine.GetInput().ScreenSize();
+  CameraPose pose;
+  if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
+  const Mat4 viewProjection = pose.ViewProjection(screen.x / std::max(screen.y, 1.0f));
+  for (UiElement* element : engine.FindObjectsOfType<UiElement>()) {
+    SceneObject* anchor = element->WorldAnchor().Get();
+    if (anchor == nullptr) continue;
+    const glm::vec4 clip = viewProjection * glm::vec4(anchor->transform.Position() + element->WorldOffset(), 1.0f);
+    // Behind the camera the projection folds over; leave the element where it was
+    if (clip.w <= 1e-4f) continue;
+    const Vec2 ndc = Vec2(clip.x, clip.y) / clip.w;
+    element->SetScreenPosition((ndc * 0.5f + 0.5f) * screen);
+  }
 }
 
 void UiPointer::Shutdown(Engine& engine) { engine.GetInput().SetUiPressHandler({}); }

@@ -13,7 +13,9 @@ class UiButton;
 /// topmost visible button under it as drawn (highest layer; of equal layers the one drawn last; its
 /// rectangle scaled by the object's scale, nothing when scaled to nothing), which is
 /// clicked at once, and `Input::PointerConsumedByUi` tells the game the press was taken. While an
-/// ad covers the screen the buttons beneath get nothing.
+/// ad covers the screen the buttons beneath get nothing and a press on the ad's close button closes
+/// it. Its late step, after the camera rig's, moves world-anchored elements to where their objects
+/// show on screen, so a headless run hit-tests the same rectangles a window draws.
 class UiPointer : public EngineModule {
  public:
   /// Hooks into the engine's input; `InstallPlatform` adds one to every run.
@@ -24,6 +26,8 @@ class UiPointer : public EngineModule {
   /// Presses that clicked a button so far.
   int64_t Clicks() const { return clicks_; }
 
+  /// Moves every world-anchored element to its object's projected screen position (off-camera ones stay).
+  void LateFrame(Engine& engine) override;
   /// Unhooks from the input.
   void Shutdown(Engine& engine) override;
 
