@@ -17,6 +17,7 @@
 #include "platform/object/LoadError.h"
 #include "platform/base/Log.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/PlatformTypes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Renderer.h"
@@ -57,6 +58,14 @@ int main(int argc, char** argv) {
   }
   if (line->version) {
     std::printf("driftwood %s\n", DRIFTWOOD_VERSION);
+    return 0;
+  }
+  if (line->reminders) {
+    // A look at what is scheduled: no engine, no scene, nothing scheduled or delivered
+    const dw::LocalNotifications scheduled(line->dataDir);
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fputs(scheduled.Describe(now).c_str(), stdout);
     return 0;
   }
   dw::EngineOptions options;
@@ -106,6 +115,11 @@ int main(int argc, char** argv) {
     } catch (const std::exception& failed) {
       dw::Log::Error(failed.what());
       return 2;
+    }
+    // Reminders that fall due while the game runs also reach the desktop's notification drawer
+    std::string displayError;
+    if (auto display = dw::OpenDesktopNotifications(displayError)) {
+      dw::Notifications(engine).SetDisplay(std::move(display));
     }
     // The player closes ads with their close button
     if (auto* ads = engine.FindModule<dw::LocalAdNetwork>()) ads->SetClosesByItself(false);

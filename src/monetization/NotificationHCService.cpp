@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/services/LocalNotifications.h"
@@ -28,6 +29,11 @@ void NotificationHCService::PushNotif() {
   channel.name = "DailyNotif";
   channel.description = "Generic notifications";
   channel.importance = dw::NotificationImportance::High;
+  channel.bypassDoNotDisturb = false;
+  channel.showBadge = true;
+  channel.enableLights = false;
+  channel.enableVibration = true;
+  channel.lockScreenVisibility = 0;
   notifications.RegisterChannel(channel);
 
   const int64_t now =
@@ -40,6 +46,18 @@ void NotificationHCService::PushNotif() {
   reminder.fireTimeUnixSeconds = now + kFirstReminderSeconds;
   reminder.repeatIntervalSeconds = kRepeatSeconds;
   reminder.channelId = "DailyNotif";
+  reminder.style = 0;
+  reminder.number = 3;
+  reminder.autoCancel = false;
+  reminder.usesStopwatch = false;
+  reminder.group = "default";
+  reminder.groupSummary = false;
+  reminder.groupAlertBehaviour = 0;
+  reminder.sortKey = "";
+  reminder.intentData = "";
+  reminder.showTimestamp = false;
+  reminder.customTimestampUnixSeconds = std::nullopt;
+  reminder.color = dw::Color{1.0f, 0.0f, 0.0f, 1.0f};
   notifications.SendRepeating(reminder);
 }
 

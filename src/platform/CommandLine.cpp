@@ -22,7 +22,7 @@ std::string CommandLine::Usage() {
   return "usage: driftwood [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
          "                 [--first-scene NAME] [--memory-mb N] [--input FILE] [--autoplay]\n"
          "                 [--window WxH] [--fullscreen] [--gles] [--screenshot FRAME:FILE] [--editor]\n"
-         "                 [--help] [--version]\n"
+         "                 [--reminders] [--help] [--version]\n"
          "\n"
          "  --headless             no window and no sound device; the clock steps 1/target-fps per frame\n"
          "  --frames N             stop after N frames (progress is saved as on a normal quit)\n"
@@ -39,6 +39,7 @@ std::string CommandLine::Usage() {
          "  --gles                 use an OpenGL ES 3.0 context\n"
          "  --screenshot FRAME:FILE  save a PNG of that frame\n"
          "  --editor               behave as if running inside the editor\n"
+         "  --reminders            show the scheduled reminders and when each falls due next\n"
          "  --help                 show this text\n"
          "  --version              show the version\n";
 }
@@ -123,6 +124,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.screenshotFile = text.substr(colon + 1);
     } else if (arg == "--editor") {
       line.editor = true;
+    } else if (arg == "--reminders") {
+      line.reminders = true;
     } else if (arg == "--help" || arg == "-h") {
       line.help = true;
     } else if (arg == "--version") {

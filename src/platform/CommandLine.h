@@ -26,6 +26,8 @@ struct CommandLine {
   std::optional<int64_t> screenshotFrame;
   std::string screenshotFile;
   bool editor = false;
+  /// Print the scheduled reminders and when each falls due next, then exit.
+  bool reminders = false;
   bool help = false;
   bool version = false;
 

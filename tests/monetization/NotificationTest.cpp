@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/HCService.h"
 #include "monetization/NotificationHCService.h"
@@ -38,6 +42,18 @@ void ExpectTheReminder(const dw::Notification& reminder, int64_t before, int64_t
   EXPECT_EQ(kSixAndAHalfHours, reminder.repeatIntervalSeconds);
   EXPECT_GE(reminder.fireTimeUnixSeconds, before + kEightHours);
   EXPECT_LE(reminder.fireTimeUnixSeconds, after + kEightHours);
+  EXPECT_EQ(0, reminder.style);
+  EXPECT_EQ(3, reminder.number);
+  EXPECT_FALSE(reminder.autoCancel);
+  EXPECT_FALSE(reminder.usesStopwatch);
+  EXPECT_EQ("default", reminder.group);
+  EXPECT_FALSE(reminder.groupSummary);
+  EXPECT_EQ(0, reminder.groupAlertBehaviour);
+  EXPECT_EQ("", reminder.sortKey);
+  EXPECT_EQ("", reminder.intentData);
+  EXPECT_FALSE(reminder.showTimestamp);
+  EXPECT_FALSE(reminder.customTimestampUnixSeconds.has_value());
+  EXPECT_EQ((dw::Color{1.0f, 0.0f, 0.0f, 1.0f}), reminder.color);
 }
 
 TEST(Notification, AStartKeepsOneReminderOnItsChannel) {
@@ -55,6 +71,11 @@ TEST(Notification, AStartKeepsOneReminderOnItsChannel) {
   EXPECT_EQ("DailyNotif", channel.name);
   EXPECT_EQ("Generic notifications", channel.description);
   EXPECT_EQ(dw::NotificationImportance::High, channel.importance);
+  EXPECT_FALSE(channel.bypassDoNotDisturb);
+  EXPECT_TRUE(channel.showBadge);
+  EXPECT_FALSE(channel.enableLights);
+  EXPECT_TRUE(channel.enableVibration);
+  EXPECT_EQ(0, channel.lockScreenVisibility);
   EXPECT_EQ(1, notifications.DisplayedClears()) << "reminders already shown are removed too";
 }
 
@@ -90,6 +111,39 @@ TEST(Notification, ASecondStartReplacesTheFirstReminder) {
   ASSERT_EQ(1u, notifications.Scheduled().size()) << "exactly one reminder of the game is kept";
   ExpectTheReminder(notifications.Scheduled().front().notification, before, after);
   EXPECT_EQ(1u, notifications.Channels().size());
+}
+
+TEST(Notification, AReminderThatFellDueWhileClosedIsShownOnceAtTheNextStart) {
+  dw::LogCapture log;
+  dw::test::TempDir saved;
+  auto runOn = [&](const std::filesystem::path& from) {
+    GameHostOptions options = Options();
+    options.dataFrom = from;
+    GameHost host(options);
+    host.Start();
+    host.Step(3);
+    std::filesystem::remove_all(saved.Path());
+    std::filesystem::copy(host.DataDir(), saved.Path(), std::filesystem::copy_options::recursive);
+    return dw::Notifications(host.engine()).Delivered();
+  };
+  EXPECT_TRUE(runOn({}).empty());
+  // The player stays away past the reminder's time
+  const std::filesystem::path file = saved.Path() / "notifications.json";
+  nlohmann::json kept = nlohmann::json::parse(std::ifstream(file));
+  const int64_t due = Now() - 3600;
+  kept["scheduled"][0]["fireTimeUnixSeconds"] = due;
+  saved.Write("notifications.json", kept.dump());
+
+  const std::vector<dw::DeliveredNotification> second = runOn(saved.Path());
+  ASSERT_EQ(1u, second.size());
+  EXPECT_EQ(due, second[0].dueUnixSeconds);
+  EXPECT_EQ("Can you escape next island? ", second[0].title);
+  EXPECT_EQ(1, log.Count("Notification shown on channel \"DailyNotif\""));
+  const std::vector<dw::DeliveredNotification> third = runOn(saved.Path());
+  ASSERT_EQ(1u, third.size()) << "nothing new at the third start";
+  EXPECT_EQ(due, third[0].dueUnixSeconds);
+  EXPECT_FALSE(third[0].displayed) << "the third start cleared it from the drawer";
+  EXPECT_EQ(1, log.Count("Notification shown on channel"));
 }
 
 TEST(Notification, PushingAgainInOneRunStillLeavesOne) {

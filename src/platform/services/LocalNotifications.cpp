@@ -1,6 +1,9 @@
 #include "platform/services/LocalNotifications.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <sstream>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -19,7 +22,9 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-constexpr int kFileVersion = 1;
+constexpr int kFileVersion = 2;
+// Enough to see what the player was last shown; older deliveries are dropped
+constexpr size_t kDeliveredKept = 10;
 constexpr const char* kFileName = "notifications.json";
 
 constexpr std::pair<NotificationImportance, const char*> kImportanceNames[] = {
@@ -64,6 +69,76 @@ int64_t Whole(const nlohmann::json& object, const char* key, const std::string& 
   return number;
 }
 
+bool Flag(const nlohmann::json& object, const char* key, const std::string& where) {
+  const nlohmann::json& value = Member(object, key, where);
+  if (!value.is_boolean()) throw Unreadable(where + ": \"" + key + "\" is not true or false");
+  return value.get<bool>();
+}
+
+constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
+constexpr int64_t kHighest = std::numeric_limits<int64_t>::max();
+// Times and intervals stay far below this (some 34,000 years), so sums of a few of them cannot overflow
+constexpr int64_t kLatestTime = int64_t{1} << 40;
+
+/// Reads the attributes a version 1 file did not have yet: there a missing one keeps its default.
+struct Reader {
+  const nlohmann::json& entry;
+  std::string where;
+  bool lenient = false;
+
+  bool Has(const char* key) const { return !lenient || (entry.is_object() && entry.contains(key)); }
+  void Read(const char* key, bool& out) const {
+    if (Has(key)) out = Flag(entry, key, where);
+  }
+  void Read(const char* key, std::string& out) const {
+    if (Has(key)) out = Text(entry, key, where);
+  }
+  void Read(const char* key, int& out, int low, int high) const {
+    if (Has(key)) out = static_cast<int>(Whole(entry, key, where, low, high));
+  }
+  void Read(const char* key, int64_t& out) const {
+    if (Has(key)) out = Whole(entry, key, where, kLowest, kHighest);
+  }
+  void Read(const char* key, std::optional<int64_t>& out) const {
+    if (!Has(key)) return;
+    const nlohmann::json& value = Member(entry, key, where);
+    out = value.is_null() ? std::nullopt : std::optional<int64_t>(Whole(entry, key, where, kLowest, kHighest));
+  }
+  void Read(const char* key, Color& out) const {
+    if (!Has(key)) return;
+    const nlohmann::json& value = Member(entry, key, where);
+    if (!value.is_array() || value.size() != 4) throw Unreadable(where + ": \"" + key + "\" is not [r, g, b, a]");
+    float parts[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (size_t i = 0; i < 4; ++i) {
+      if (!value[i].is_number()) throw Unreadable(where + ": \"" + key + "\" is not [r, g, b, a]");
+      parts[i] = value[i].get<float>();
+      if (!(parts[i] >= 0.0f && parts[i] <= 1.0f)) throw Unreadable(where + ": \"" + key + "\" is out of range");
+    }
+    out = Color{parts[0], parts[1], parts[2], parts[3]};
+  }
+};
+
+int64_t WallClockNow() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string LocalTime(int64_t unixSeconds) {
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  localtime_r(&time, &local);
+  char text[32] = {};
+  std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string Span(int64_t seconds) {
+  const int64_t minutes = seconds / 60;
+  std::ostringstream text;
+  if (minutes >= 60) text << minutes / 60 << "h";
+  text << minutes % 60 << "m";
+  return text.str();
+}
+
 const nlohmann::json& List(const nlohmann::json& object, const char* key) {
   const nlohmann::json& value = Member(object, key, "the file");
   if (!value.is_array()) throw Unreadable(std::string("\"") + key + "\" is not a list");
@@ -72,10 +147,14 @@ const nlohmann::json& List(const nlohmann::json& object, const char* key) {
 
 }  // namespace
 
-LocalNotifications::LocalNotifications(Engine& engine) {
-  if (!engine.Options().dataDir.empty()) file_ = engine.Options().dataDir / kFileName;
+LocalNotifications::LocalNotifications(Engine& engine) : LocalNotifications(engine.Options().dataDir) {}
+
+LocalNotifications::LocalNotifications(const std::filesystem::path& dataDir) {
+  if (!dataDir.empty()) file_ = dataDir / kFileName;
   Load();
 }
+
+LocalNotifications::~LocalNotifications() = default;
 
 void LocalNotifications::Load() {
   if (file_.empty()) return;
@@ -91,13 +170,14 @@ void LocalNotifications::Load() {
   }
   std::vector<NotificationChannel> channels;
   std::vector<ScheduledNotification> scheduled;
+  std::vector<DeliveredNotification> delivered;
   int nextId = 1;
   try {
     const nlohmann::json document = ParseJson(*text, kFileName);
     if (!document.is_object()) throw Unreadable("it is not a JSON object");
-    if (Whole(document, "version", "the file", 0, std::numeric_limits<int>::max()) != kFileVersion) {
-      throw Unreadable("it has an unknown version");
-    }
+    const int64_t version = Whole(document, "version", "the file", 0, std::numeric_limits<int>::max());
+    if (version != 1 && version != kFileVersion) throw Unreadable("it has an unknown version");
+    const bool lenient = version == 1;
     for (const nlohmann::json& entry : List(document, "channels")) {
       NotificationChannel channel;
       channel.id = Text(entry, "id", "a channel");
@@ -113,6 +193,12 @@ void LocalNotifications::Load() {
         }
       }
       if (!known) throw Unreadable(where + " has an unknown importance '" + importance + "'");
+      const Reader more{entry, where, lenient};
+      more.Read("bypassDoNotDisturb", channel.bypassDoNotDisturb);
+      more.Read("showBadge", channel.showBadge);
+      more.Read("enableLights", channel.enableLights);
+      more.Read("enableVibration", channel.enableVibration);
+      more.Read("lockScreenVisibility", channel.lockScreenVisibility, -1, 1);
       channels.push_back(channel);
     }
     std::set<int> ids;
@@ -126,12 +212,46 @@ void LocalNotifications::Load() {
       n.text = Text(entry, "text", where);
       n.smallIcon = Text(entry, "smallIcon", where);
       n.largeIcon = Text(entry, "largeIcon", where);
-      n.fireTimeUnixSeconds = Whole(entry, "fireTimeUnixSeconds", where, std::numeric_limits<int64_t>::min(),
-                                    std::numeric_limits<int64_t>::max());
-      n.repeatIntervalSeconds =
-          Whole(entry, "repeatIntervalSeconds", where, 1, std::numeric_limits<int64_t>::max());
+      n.fireTimeUnixSeconds = Whole(entry, "fireTimeUnixSeconds", where, 0, kLatestTime);
+      n.repeatIntervalSeconds = Whole(entry, "repeatIntervalSeconds", where, 1, kLatestTime);
       n.channelId = Text(entry, "channelId", where);
+      const Reader more{entry, where, lenient};
+      more.Read("style", n.style, 0, 1000);
+      more.Read("number", n.number, 0, std::numeric_limits<int>::max());
+      more.Read("autoCancel", n.autoCancel);
+      more.Read("usesStopwatch", n.usesStopwatch);
+      more.Read("group", n.group);
+      more.Read("groupSummary", n.groupSummary);
+      more.Read("groupAlertBehaviour", n.groupAlertBehaviour, 0, 2);
+      more.Read("sortKey", n.sortKey);
+      more.Read("intentData", n.intentData);
+      more.Read("showTimestamp", n.showTimestamp);
+      more.Read("customTimestampUnixSeconds", n.customTimestampUnixSeconds);
+      more.Read("color", n.color);
+      if (more.Has("deliveredDueUnixSeconds")) {
+        item.deliveredDueUnixSeconds = Whole(entry, "deliveredDueUnixSeconds", where, 0, kLatestTime);
+      }
       scheduled.push_back(item);
+    }
+    if (!lenient) {
+      for (const nlohmann::json& entry : List(document, "delivered")) {
+        DeliveredNotification shown;
+        shown.id = static_cast<int>(Whole(entry, "id", "a delivered notification", 1, std::numeric_limits<int>::max()));
+        const Reader read{entry, "delivered notification " + std::to_string(shown.id), false};
+        read.Read("channelId", shown.channelId);
+        read.Read("title", shown.title);
+        read.Read("text", shown.text);
+        read.Read("dueUnixSeconds", shown.dueUnixSeconds);
+        read.Read("deliveredUnixSeconds", shown.deliveredUnixSeconds);
+        read.Read("onDesktop", shown.onDesktop);
+        int64_t desktopId = 0;
+        if (entry.contains("desktopId")) {
+          desktopId = Whole(entry, "desktopId", read.where, 0, std::numeric_limits<uint32_t>::max());
+        }
+        shown.desktopId = static_cast<uint32_t>(desktopId);
+        read.Read("displayed", shown.displayed);
+        delivered.push_back(shown);
+      }
     }
     nextId = static_cast<int>(Whole(document, "nextId", "the file", 1, std::numeric_limits<int>::max()));
     // Ids are never handed out twice, even if the counter was written by an older, buggier run
@@ -151,6 +271,7 @@ void LocalNotifications::Load() {
     return;
   }
   channels_ = std::move(channels);
+  delivered_ = std::move(delivered);
   scheduled_ = std::move(scheduled);
   nextId_ = nextId;
 }
@@ -170,7 +291,12 @@ void LocalNotifications::Save() {
     document["channels"].push_back({{"id", channel.id},
                                     {"name", channel.name},
                                     {"description", channel.description},
-                                    {"importance", ImportanceName(channel.importance)}});
+                                    {"importance", ImportanceName(channel.importance)},
+                                    {"bypassDoNotDisturb", channel.bypassDoNotDisturb},
+                                    {"showBadge", channel.showBadge},
+                                    {"enableLights", channel.enableLights},
+                                    {"enableVibration", channel.enableVibration},
+                                    {"lockScreenVisibility", channel.lockScreenVisibility}});
   }
   document["scheduled"] = OrderedJson::array();
   for (const ScheduledNotification& item : scheduled_) {
@@ -182,7 +308,34 @@ void LocalNotifications::Save() {
                                      {"largeIcon", n.largeIcon},
                                      {"fireTimeUnixSeconds", n.fireTimeUnixSeconds},
                                      {"repeatIntervalSeconds", n.repeatIntervalSeconds},
-                                     {"channelId", n.channelId}});
+                                     {"channelId", n.channelId},
+                                     {"style", n.style},
+                                     {"number", n.number},
+                                     {"autoCancel", n.autoCancel},
+                                     {"usesStopwatch", n.usesStopwatch},
+                                     {"group", n.group},
+                                     {"groupSummary", n.groupSummary},
+                                     {"groupAlertBehaviour", n.groupAlertBehaviour},
+                                     {"sortKey", n.sortKey},
+                                     {"intentData", n.intentData},
+                                     {"showTimestamp", n.showTimestamp},
+                                     {"customTimestampUnixSeconds",
+                                      n.customTimestampUnixSeconds ? OrderedJson(*n.customTimestampUnixSeconds)
+                                                                   : OrderedJson(nullptr)},
+                                     {"color", {n.color.r, n.color.g, n.color.b, n.color.a}},
+                                     {"deliveredDueUnixSeconds", item.deliveredDueUnixSeconds}});
+  }
+  document["delivered"] = OrderedJson::array();
+  for (const DeliveredNotification& shown : delivered_) {
+    document["delivered"].push_back({{"id", shown.id},
+                                     {"channelId", shown.channelId},
+                                     {"title", shown.title},
+                                     {"text", shown.text},
+                                     {"dueUnixSeconds", shown.dueUnixSeconds},
+                                     {"deliveredUnixSeconds", shown.deliveredUnixSeconds},
+                                     {"onDesktop", shown.onDesktop},
+                                     {"desktopId", shown.desktopId},
+                                     {"displayed", shown.displayed}});
   }
   std::string error;
   if (!DataFolder::Ensure(file_.parent_path())) return;
@@ -227,6 +380,11 @@ int LocalNotifications::SendRepeating(const Notification& notification, int id) 
     throw std::logic_error("LocalNotifications.SendRepeating: no channel '" + notification.channelId +
                            "'; call RegisterChannel with it first");
   }
+  if (notification.fireTimeUnixSeconds < 0 || notification.fireTimeUnixSeconds > kLatestTime ||
+      notification.repeatIntervalSeconds > kLatestTime) {
+    throw std::logic_error("LocalNotifications.SendRepeating: the fire time and interval are seconds since 1970, "
+                           "before the year 30000");
+  }
   if (notification.repeatIntervalSeconds <= 0) {
     throw std::logic_error("LocalNotifications.SendRepeating: the repeat interval must be more than 0 seconds; got " +
                            std::to_string(notification.repeatIntervalSeconds));
@@ -253,6 +411,92 @@ void LocalNotifications::CancelAll() {
   if (scheduled_.empty()) return;
   scheduled_.clear();
   Save();
+}
+
+void LocalNotifications::CancelAllDisplayed() {
+  ++displayedClears_;
+  bool changed = false;
+  for (DeliveredNotification& shown : delivered_) {
+    // What this run showed stands for what the phone showed while the game was closed: the player has yet to see it
+    if (!shown.displayed || std::find(shownThisRun_.begin(), shownThisRun_.end(), std::pair{shown.id, shown.dueUnixSeconds}) !=
+                                shownThisRun_.end()) {
+      continue;
+    }
+    if (display_ && shown.desktopId != 0) display_->Close(shown.desktopId);
+    shown.displayed = false;
+    changed = true;
+  }
+  if (changed) Save();
+}
+
+void LocalNotifications::SetDisplay(std::unique_ptr<NotificationDisplay> display) { display_ = std::move(display); }
+
+void LocalNotifications::BeginFrame(Engine& engine) {
+  (void)engine;
+  // Wall-clock time, as the phone's alarm: the game's own clock stops and starts with the game
+  DeliverDue(WallClockNow());
+}
+
+int64_t LocalNotifications::NextDue(const ScheduledNotification& item) {
+  const Notification& n = item.notification;
+  if (item.deliveredDueUnixSeconds < n.fireTimeUnixSeconds) return n.fireTimeUnixSeconds;
+  const int64_t interval = n.repeatIntervalSeconds;
+  const int64_t showings = (item.deliveredDueUnixSeconds - n.fireTimeUnixSeconds) / interval + 1;
+  return n.fireTimeUnixSeconds + showings * interval;
+}
+
+void LocalNotifications::DeliverDue(int64_t nowUnixSeconds) {
+  bool changed = false;
+  for (ScheduledNotification& item : scheduled_) {
+    const Notification& n = item.notification;
+    if (NextDue(item) > nowUnixSeconds) continue;
+    // Only the latest showing that has come: one a phone missed while off is not shown twice
+    const int64_t due = n.fireTimeUnixSeconds + (nowUnixSeconds - n.fireTimeUnixSeconds) / n.repeatIntervalSeconds *
+                                                    n.repeatIntervalSeconds;
+    item.deliveredDueUnixSeconds = due;
+    DeliveredNotification shown;
+    shown.id = item.id;
+    shown.channelId = n.channelId;
+    shown.title = n.title;
+    shown.text = n.text;
+    shown.dueUnixSeconds = due;
+    shown.deliveredUnixSeconds = nowUnixSeconds;
+    if (display_) {
+      const NotificationChannel* channel = FindChannel(n.channelId);
+      shown.desktopId = display_->Show(channel ? *channel : NotificationChannel{n.channelId, n.channelId, "", {}}, n);
+      shown.onDesktop = shown.desktopId != 0;
+    }
+    Log::Info("Notification shown on channel \"" + n.channelId + "\" (due " + LocalTime(due) + "): \"" + n.title +
+              "\" " + n.text);
+    delivered_.push_back(shown);
+    shownThisRun_.emplace_back(shown.id, shown.dueUnixSeconds);
+    if (delivered_.size() > kDeliveredKept) delivered_.erase(delivered_.begin());
+    changed = true;
+  }
+  if (changed) Save();
+}
+
+std::string LocalNotifications::Describe(int64_t nowUnixSeconds) const {
+  std::ostringstream text;
+  if (scheduled_.empty()) text << "No notifications are scheduled";
+  else text << scheduled_.size() << (scheduled_.size() == 1 ? " notification is" : " notifications are") << " scheduled";
+  text << (file_.empty() ? std::string() : " in " + Quoted(file_)) << "\n";
+  for (const ScheduledNotification& item : scheduled_) {
+    const Notification& n = item.notification;
+    const int64_t next = NextDue(item);
+    text << "  " << item.id << ": \"" << n.title << "\" " << n.text << " (channel \"" << n.channelId << "\")\n"
+         << "     first " << LocalTime(n.fireTimeUnixSeconds) << ", then every " << Span(n.repeatIntervalSeconds)
+         << "\n     next due " << LocalTime(next)
+         << (next > nowUnixSeconds ? " (in " + Span(next - nowUnixSeconds) + ")"
+                                   : " (now: it is shown on the game's next frame)")
+         << "\n";
+  }
+  if (!delivered_.empty()) {
+    const DeliveredNotification& last = delivered_.back();
+    text << "Last shown " << LocalTime(last.deliveredUnixSeconds) << ": \"" << last.title << "\" " << last.text
+         << (last.onDesktop ? " (on the desktop)" : " (logged only)") << "\n";
+  }
+  return text.str();
 }
 
 LocalNotifications& Notifications(Engine& engine) {
