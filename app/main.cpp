@@ -1,7 +1,5 @@
 // Driftwood: command line, host set-up and the frame loop.
-#include <chrono>
 #include <csignal>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,8 +20,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/sdl/SdlMixerBackend.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -111,7 +108,8 @@ int main(int argc, char** argv) {
     drawing.screenshotFrame = line->screenshotFrame;
     drawing.screenshotFile = line->screenshotFile;
     try {
-      engine.AddModule(std::make_unique<dw::Renderer>(engine, dw::SdlWindow::Open(window), drawing));
+      engine.SetPlatform(dw::SdlPlatform::Open(window));
+      engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing));
     } catch (const std::exception& failed) {
       dw::Log::Error(failed.what());
       return 2;
@@ -125,7 +123,7 @@ int main(int argc, char** argv) {
     if (auto* ads = engine.FindModule<dw::LocalAdNetwork>()) ads->SetClosesByItself(false);
     // Sound through SDL_mixer; without an audio device the game plays silently
     std::string audioError;
-    if (auto mixer = dw::SdlMixerBackend::Open(audioError)) {
+    if (auto mixer = engine.GetPlatform().OpenAudio(audioError)) {
       dw::Audio(engine).SetBackend(std::move(mixer));
     } else {
       dw::Log::Error("No sound device, playing silently: " + audioError);
@@ -135,22 +133,11 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   engine.Boot();
-  using Clock = std::chrono::steady_clock;
-  const auto frameTime = std::chrono::duration<double>(1.0 / engine.GetDevice().TargetFrameRate());
-  auto last = Clock::now();
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;
-    if (line->headless) {
-      engine.RunFrame();
-      continue;
-    }
-    // Real time: the engine clamps a long frame and steps physics at its fixed rate from the elapsed time
-    const auto start = Clock::now();
-    const double elapsed = frame == 0 ? frameTime.count() : std::chrono::duration<double>(start - last).count();
-    last = start;
-    engine.RunFrame(elapsed);
-    const auto due = start + std::chrono::duration_cast<Clock::duration>(frameTime);
-    if (Clock::now() < due) std::this_thread::sleep_until(due);
+    // The platform's clock: fixed headless; with a window real time capped at the target rate (the
+    // engine clamps a long frame and steps physics at its fixed rate from the elapsed time)
+    engine.RunFrame(engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate()));
   }
   // A normal quit: every component gets its disabled call, so progress is saved
   engine.Shutdown();

@@ -11,7 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/PlatformTypes.h"
 #include "platform/render/Renderer.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ struct DrawnGame {
     dw::InstallPlatform(*engine);
     dw::game::RegisterGame(*engine);
     dw::WindowOptions window;
-    auto drawing = std::make_unique<dw::Renderer>(*engine, dw::SdlWindow::Open(window));
+    engine->SetPlatform(dw::SdlPlatform::Open(window));
+    auto drawing = std::make_unique<dw::Renderer>(*engine);
     renderer = drawing.get();
     engine->AddModule(std::move(drawing));
     engine->Boot();

@@ -1,8 +1,10 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
+#include "platform/HeadlessPlatform.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/JsonFile.h"
 #include "platform/services/KeyValueStore.h"
@@ -27,6 +29,7 @@ Engine::Engine(EngineOptions options)
       assets_(options_.assetsDir, registry_),
       scheduler_(clock_),
       random_(options_.seed),
+      platform_(std::make_unique<HeadlessPlatform>()),
       scenes_(*this),
       keptScene_(std::make_unique<Scene>("KeptAcrossScenes", -1)) {
   if (options_.memoryMb) device_.SetSystemMemoryMb(*options_.memoryMb);
@@ -49,6 +52,11 @@ KeyValueStore& Engine::Store() {
     store_ = KeyValueStore::Open(options_.dataDir / "progress.db");
   }
   return *store_;
+}
+
+void Engine::SetPlatform(std::unique_ptr<Platform> platform) {
+  if (!platform) throw std::logic_error("Engine.SetPlatform: pass a platform (HeadlessPlatform has no window)");
+  platform_ = std::move(platform);
 }
 
 EngineModule& Engine::AddModule(std::unique_ptr<EngineModule> module) {

@@ -15,6 +15,7 @@
 #include "platform/EngineModule.h"
 #include "platform/input/Input.h"
 #include "platform/base/Log.h"
+#include "platform/Platform.h"
 #include "platform/base/Random.h"
 #include "platform/object/Registry.h"
 #include "platform/object/Scene.h"
@@ -58,6 +59,10 @@ class Engine {
   Input& GetInput() { return input_; }
   /// The key-value store in the data folder, opened on first use.
   KeyValueStore& Store();
+  /// The machine the run is on: window, events, frame clock, sound, rumble, pictures, fonts.
+  Platform& GetPlatform() { return *platform_; }
+  /// Replaces the platform (headless from the start); set it before adding the renderer.
+  void SetPlatform(std::unique_ptr<Platform> platform);
 
   /// Seconds of game clock at the start of this frame.
   double Time() const { return clock_.Time(); }
@@ -199,6 +204,8 @@ class Engine {
   Device device_;
   Random random_;
   Input input_;
+  /// Outlives the modules, so the renderer frees its GL objects while the window's context lives.
+  std::unique_ptr<Platform> platform_;
   SceneManager scenes_;
   std::unique_ptr<Scene> keptScene_;
   std::unique_ptr<KeyValueStore> store_;

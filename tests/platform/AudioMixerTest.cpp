@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/object/Registry.h"
 #include "platform/sdl/SdlMixerBackend.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "support/TestHost.h"
 
@@ -132,9 +133,10 @@ TEST_F(AudioMixerTest, ClipTheMixerCannotReadIsReportedOnceAndOthersStillPlay) {
 
 TEST_F(AudioMixerTest, DeviceOnSpeakersKeepsRecordingAndFallsBackToSilenceWithoutADevice) {
   const std::shared_ptr<AudioClip> chop = ShippedClip("chop1.wav");
+  SdlPlatform desktop;
   {
     AudioDevice speakers;
-    ASSERT_TRUE(speakers.OpenSpeakers());
+    ASSERT_TRUE(speakers.OpenSpeakers(desktop));
     EXPECT_NE(nullptr, dynamic_cast<SdlMixerBackend*>(&speakers.Backend()));
     speakers.Play(*chop, 0.5f);
     ASSERT_EQ(1u, speakers.Played().size());
@@ -144,7 +146,7 @@ TEST_F(AudioMixerTest, DeviceOnSpeakersKeepsRecordingAndFallsBackToSilenceWithou
 
   ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");
   AudioDevice silent;
-  EXPECT_FALSE(silent.OpenSpeakers());
+  EXPECT_FALSE(silent.OpenSpeakers(desktop));
   EXPECT_EQ(1u, log.Lines().size());
   EXPECT_TRUE(log.HasError("playing silently"));
   auto* backend = dynamic_cast<SilentAudioBackend*>(&silent.Backend());
@@ -155,11 +157,12 @@ TEST_F(AudioMixerTest, DeviceOnSpeakersKeepsRecordingAndFallsBackToSilenceWithou
 }
 
 TEST_F(AudioMixerTest, GameOnSpeakersPlaysItsOneShotsAndRecordsThem) {
+  SdlPlatform desktop;
   TestHost host;
   host.WriteAsset("sounds/plain.wav", WavBytes(1));
   host.WriteScenes({{"Main", R"({"objects": [{"name": "Sound", "components": [{"type": "AudioSource"}]}]})"}});
   Engine& engine = host.Start();
-  ASSERT_TRUE(Audio(engine).OpenSpeakers());
+  ASSERT_TRUE(Audio(engine).OpenSpeakers(desktop));
   host.Step(2);
   auto clip = engine.Assets().Load<AudioClip>("sounds/plain.wav", LoadContext{});
   engine.FindObjectOfType<AudioSource>()->PlayOneShot(clip, 0.5f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/HeadlessPlatform.h"
 #include "platform/object/AssetCache.h"
 #include "platform/base/ImageData.h"
 #include "platform/object/LoadError.h"
@@ -14,6 +15,12 @@
 
 namespace dw::test {
 namespace {
+
+/// Reads picture files as a run without a window does.
+Platform& Pictures() {
+  static HeadlessPlatform platform;
+  return platform;
+}
 
 /// What a picture holds: how many pixels are fully drawn, fully clear and in between.
 struct Coverage {
@@ -69,8 +76,8 @@ TEST(SpriteImageTest, EveryShippedSpriteDrawsASmoothGreyShapeAtAnySize) {
   for (const std::string& path : sprites) {
     SCOPED_TRACE(path);
     const std::shared_ptr<Sprite> sprite = files.Load(path);
-    const ImageData small = BuildSpriteImage(*sprite, 24, DRIFTWOOD_SOURCE_ASSETS);
-    const ImageData large = BuildSpriteImage(*sprite, 192, DRIFTWOOD_SOURCE_ASSETS);
+    const ImageData small = BuildSpriteImage(*sprite, 24, DRIFTWOOD_SOURCE_ASSETS, Pictures());
+    const ImageData large = BuildSpriteImage(*sprite, 192, DRIFTWOOD_SOURCE_ASSETS, Pictures());
     ASSERT_EQ(24, small.width);
     ASSERT_EQ(24, small.height);
     ASSERT_EQ(size_t{24 * 24 * 4}, small.rgba.size());
@@ -129,7 +136,7 @@ TEST(SpriteImageTest, UnknownIconOrUnreadableImageIsRefusedNamingTheSprite) {
     SCOPED_TRACE(bad.sprite);
     const std::shared_ptr<Sprite> sprite = files.Load(bad.sprite);
     try {
-      BuildSpriteImage(*sprite, 32, assets.Path());
+      BuildSpriteImage(*sprite, 32, assets.Path(), Pictures());
       ADD_FAILURE() << "drew it";
     } catch (const LoadError& error) {
       EXPECT_EQ(bad.sprite, error.File());
@@ -157,7 +164,7 @@ TEST(SpriteImageTest, PngWrittenAndReadBackAsSpriteImageKeepsItsPixelsAndProport
   assets.Write("sprites/Wide.json", R"({"image": "sprites/wide.png", "color": "#ffffff"})");
   ASSERT_TRUE(WritePng(wide, assets.Path() / "sprites" / "wide.png"));
   SpriteFiles files(assets.Path());
-  const ImageData read = BuildSpriteImage(*files.Load("sprites/Wide.json"), 40, assets.Path());
+  const ImageData read = BuildSpriteImage(*files.Load("sprites/Wide.json"), 40, assets.Path(), Pictures());
   ASSERT_EQ(40, read.width);
   ASSERT_EQ(40, read.height);
   // The wide picture sits in the middle rows; the rows above and below stay clear
@@ -173,7 +180,7 @@ TEST(SpriteImageTest, PngWrittenAndReadBackAsSpriteImageKeepsItsPixelsAndProport
     }
   }
   // Halving averages four pixels into one
-  const ImageData half = BuildSpriteImage(*files.Load("sprites/Wide.json"), 20, assets.Path());
+  const ImageData half = BuildSpriteImage(*files.Load("sprites/Wide.json"), 20, assets.Path(), Pictures());
   EXPECT_EQ(255, half.rgba[static_cast<size_t>(10 * 20 + 2) * 4 + 3]);
   EXPECT_EQ(128, half.rgba[static_cast<size_t>(10 * 20 + 15) * 4 + 3]);
   EXPECT_EQ(0, half.rgba[static_cast<size_t>(2 * 20 + 2) * 4 + 3]);

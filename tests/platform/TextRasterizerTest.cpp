@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Log.h"
-#include "platform/ui/TextRasterizer.h"
+#include "platform/sdl/SdlTextRasterizer.h"
 
 namespace dw::test {
 namespace {
@@ -21,7 +21,7 @@ int InkedColumns(const ImageData& image) {
 }
 
 TEST(TextRasterizerTest, DrawsWhiteSmoothTextAsHighAsAsked) {
-  TextRasterizer text;
+  SdlTextRasterizer text;
   ASSERT_TRUE(text.Ready());
   for (const int size : {12, 24, 48, 96}) {
     SCOPED_TRACE(size);
@@ -47,7 +47,7 @@ TEST(TextRasterizerTest, DrawsWhiteSmoothTextAsHighAsAsked) {
 }
 
 TEST(TextRasterizerTest, LongerTextIsWiderAndANewlineStartsASecondLine) {
-  TextRasterizer text;
+  SdlTextRasterizer text;
   ASSERT_TRUE(text.Ready());
   const ImageData one = text.Render("MAX", 32);
   const ImageData two = text.Render("MAX MAX", 32);
@@ -63,7 +63,7 @@ TEST(TextRasterizerTest, LongerTextIsWiderAndANewlineStartsASecondLine) {
 }
 
 TEST(TextRasterizerTest, NothingToDrawGivesAnEmptyPicture) {
-  TextRasterizer text;
+  SdlTextRasterizer text;
   for (const auto& [words, size] : {std::pair<std::string, int>{"", 24}, {"Wood", 0}, {"Wood", -3}}) {
     SCOPED_TRACE(words + " at " + std::to_string(size));
     const ImageData image = text.Render(words, size);
@@ -75,7 +75,7 @@ TEST(TextRasterizerTest, NothingToDrawGivesAnEmptyPicture) {
 TEST(TextRasterizerTest, MissingFontLogsOneErrorLineAndDrawsNothing) {
   LogCapture log;
   Log::SetEcho(false);
-  TextRasterizer text("/nonexistent/fonts/Missing.ttf");
+  SdlTextRasterizer text("/nonexistent/fonts/Missing.ttf");
   EXPECT_FALSE(text.Ready());
   EXPECT_TRUE(text.Render("Wood", 24).rgba.empty());
   EXPECT_TRUE(text.Render("Iron", 48).rgba.empty());

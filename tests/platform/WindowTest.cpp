@@ -21,7 +21,7 @@
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/render/Renderer.h"
 #include "platform/object/SceneObject.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TrailRenderer.h"
@@ -167,15 +167,14 @@ class WindowTest : public ::testing::TestWithParam<bool> {
     options.width = width;
     options.height = height;
     options.gles = GetParam();
-    std::unique_ptr<dw::SdlWindow> window;
     gOpenedGl = true;
     try {
-      window = dw::SdlWindow::Open(options);
+      engine.SetPlatform(dw::SdlPlatform::Open(options));
     } catch (const dw::WindowError& error) {
       skipped = std::string("no GL context on this machine: ") + error.what();
       return nullptr;
     }
-    auto& renderer = static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine, std::move(window))));
+    auto& renderer = static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine)));
     renderer.KeepFrames(true);
     return &renderer;
   }
@@ -232,17 +231,16 @@ TEST_P(WindowTest, TheScreenshotFlagWritesAPngOfTheDrawnFrame) {
   game.Start();
   dw::WindowOptions options;
   options.gles = GetParam();
-  std::unique_ptr<dw::SdlWindow> window;
   gOpenedGl = true;
   try {
-    window = dw::SdlWindow::Open(options);
+    game.engine().SetPlatform(dw::SdlPlatform::Open(options));
   } catch (const dw::WindowError& error) {
     GTEST_SKIP() << "no GL context on this machine: " << error.what();
   }
   dw::RendererOptions drawing;
   drawing.screenshotFrame = 20;
   drawing.screenshotFile = file;
-  game.engine().AddModule(std::make_unique<dw::Renderer>(game.engine(), std::move(window), drawing));
+  game.engine().AddModule(std::make_unique<dw::Renderer>(game.engine(), drawing));
   game.Step(20);
   EXPECT_FALSE(std::filesystem::exists(file)) << "written after frame 20, not before";
   game.Step(1);
@@ -285,7 +283,7 @@ TEST_P(WindowTest, AResizedWindowKeepsDrawingAtItsNewSize) {
   GameHost game;
   dw::Renderer* renderer = PlayLevel0(game);
   if (renderer == nullptr) GTEST_SKIP() << skipped;
-  renderer->Window().Resize(720, 480);
+  renderer->GetWindow().Resize(720, 480);
   game.Step(3);
   const Pixels frame(renderer->LastFrame());
   EXPECT_EQ(720, frame.Width());

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/sdl/SdlMixerBackend.h"
+#include "platform/Platform.h"
 #include "platform/audio/SilentAudioBackend.h"
 
 namespace dw {
@@ -34,9 +34,9 @@ void AudioDevice::SetBackend(std::unique_ptr<AudioBackend> backend) {
   closed_ = false;
 }
 
-bool AudioDevice::OpenSpeakers() {
+bool AudioDevice::OpenSpeakers(Platform& platform) {
   std::string error;
-  std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
+  std::unique_ptr<AudioBackend> mixer = platform.OpenAudio(error);
   if (!mixer) {
     Log::Error("no sound: the audio device cannot be opened (" + error + "); playing silently");
     SetBackend(std::make_unique<SilentAudioBackend>());

@@ -11,6 +11,7 @@ namespace dw {
 
 class AudioClip;
 class Engine;
+class Platform;
 
 /// The sound output of a run. Every clip started is recorded (clip path, volume, frame) whatever the
 /// backend, so tests and the play bot can hear the game headless; the backend makes the sound
@@ -41,9 +42,9 @@ class AudioDevice : public EngineModule {
   void ClearPlayed() { played_.clear(); }
   /// Replaces the backend (the old one is closed).
   void SetBackend(std::unique_ptr<AudioBackend> backend);
-  /// Sends sound to the machine's audio device (SDL2_mixer) from now on; when no device opens,
-  /// logs one error line, stays silent and returns false. The record of started clips goes on.
-  bool OpenSpeakers();
+  /// Sends sound to the audio device `platform` opens from now on; when no device opens, logs one
+  /// error line, stays silent and returns false. The record of started clips goes on.
+  bool OpenSpeakers(Platform& platform);
   /// The backend in use.
   AudioBackend& Backend() const { return *backend_; }
 

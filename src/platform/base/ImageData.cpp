@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/sdl/ImageFile.h"
+#include "platform/Platform.h"
 #include "platform/object/LoadError.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Sprite.h"
@@ -70,11 +70,11 @@ ImageData FitSquare(const ImageData& source, int size) {
 
 }  // namespace
 
-ImageData BuildSpriteImage(const Sprite& sprite, int size, const std::filesystem::path& assetsDir) {
+ImageData BuildSpriteImage(const Sprite& sprite, int size, const std::filesystem::path& assetsDir, Platform& platform) {
   if (size < 1) throw std::logic_error("BuildSpriteImage: size " + std::to_string(size) + " is not a picture; pass 1 or more");
   if (!sprite.ImagePath().empty()) {
     std::string error;
-    const std::optional<ImageData> file = ReadImageFile(assetsDir / sprite.ImagePath(), error);
+    const std::optional<ImageData> file = platform.LoadImage(assetsDir / sprite.ImagePath(), error);
     if (!file || file->width < 1 || file->height < 1) {
       throw LoadError(sprite.Path(), "", "image", "cannot read '" + sprite.ImagePath() + "': " + error);
     }

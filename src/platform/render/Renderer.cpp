@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,10 +20,10 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/object/SceneObject.h"
-#include "platform/sdl/SdlWindow.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiPass.h"
+#include "platform/Window.h"
 
 namespace dw {
 namespace {
@@ -57,6 +58,14 @@ Mat4 SunViewProjection(const CameraPose& pose) {
   return projection * view;
 }
 
+Window& WindowOf(Window* window) {
+  if (window == nullptr) {
+    throw std::logic_error("Renderer: the engine's platform has no window; set one first: "
+                           "engine.SetPlatform(SdlPlatform::Open(options))");
+  }
+  return *window;
+}
+
 std::vector<Color> SlotColors(const MeshRenderer& renderer) {
   std::vector<Color> colors;
   const int count = renderer.SlotCount();
@@ -67,12 +76,12 @@ std::vector<Color> SlotColors(const MeshRenderer& renderer) {
 
 }  // namespace
 
-Renderer::Renderer(Engine& engine, std::unique_ptr<SdlWindow> window, RendererOptions options)
-    : window_(std::move(window)),
-      gl_(std::make_unique<GlBackend>(window_->IsGles())),
+Renderer::Renderer(Engine& engine, RendererOptions options)
+    : window_(engine.GetPlatform().GetWindow()),
+      gl_(std::make_unique<GlBackend>(WindowOf(window_).Flavour() == GlFlavour::Es30)),
       meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir)),
       batch_(std::make_unique<StaticBatch>()),
-      ui_(std::make_unique<UiPass>(engine.Options().assetsDir)),
+      ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetPlatform())),
       sea_(std::make_unique<CachedMesh>()),
       options_(std::move(options)) {
   sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
@@ -82,8 +91,6 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<SdlWindow> window, RendererOp
 
 Renderer::~Renderer() {
   if (!released_) ReleaseGpu();
-  gl_.reset();
-  window_.reset();
 }
 
 void Renderer::Shutdown(Engine& engine) {
@@ -99,7 +106,7 @@ void Renderer::ReleaseGpu() {
   released_ = true;
 }
 
-void Renderer::BeginFrame(Engine& engine) { window_->PumpEvents(engine); }
+void Renderer::BeginFrame(Engine& engine) { engine.GetPlatform().PumpEvents(engine); }
 
 Mat4 Renderer::ViewProjection(Engine& engine, float aspect) {
   CameraPose pose;

@@ -14,9 +14,9 @@ namespace dw {
 class Engine;
 class GlBackend;
 class MeshCache;
-class SdlWindow;
 class StaticBatch;
 class UiPass;
+class Window;
 struct CachedMesh;
 
 /// Options of the renderer that come from the command line.
@@ -30,12 +30,12 @@ struct RendererOptions {
 /// every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
 /// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
 /// banner. Also pumps the window's events at the start of the frame and writes screenshots.
-/// Added only when there is a window, after `CameraRig`.
+/// Added only when the engine's platform has a window, after `CameraRig`.
 class Renderer : public EngineModule {
  public:
-  /// Takes the window (its context current) and prepares the GL side; throws std::runtime_error when
-  /// the shaders do not build on this GL.
-  Renderer(Engine& engine, std::unique_ptr<SdlWindow> window, RendererOptions options = {});
+  /// Draws into the platform's window (its context current) and prepares the GL side; throws
+  /// std::runtime_error when the shaders do not build on this GL.
+  explicit Renderer(Engine& engine, RendererOptions options = {});
   ~Renderer() override;
 
   /// Window events into input, focus into pause and resume, close into quit.
@@ -48,7 +48,7 @@ class Renderer : public EngineModule {
   /// Numbers of the last drawn frame.
   const RenderStats& LastFrameStats() const { return stats_; }
   /// The window drawn into.
-  SdlWindow& Window() { return *window_; }
+  Window& GetWindow() { return *window_; }
   /// Keeps a copy of each drawn frame's pixels for `LastFrame` (tests look at them).
   void KeepFrames(bool keep) { keepFrames_ = keep; }
   /// Pixels of the last drawn frame, rows from the top; empty unless `KeepFrames(true)`.
@@ -63,7 +63,7 @@ class Renderer : public EngineModule {
   void WriteScreenshot(const std::filesystem::path& file);
   void ReleaseGpu();
 
-  std::unique_ptr<SdlWindow> window_;
+  Window* window_ = nullptr;
   std::unique_ptr<GlBackend> gl_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<StaticBatch> batch_;

@@ -11,7 +11,7 @@ class Input;
 /// primary pointer, key presses become key names ("R", "Space", "Escape"), window resizes set the screen
 /// size. Positions come out in pixels from the bottom-left corner.
 ///
-/// The window code polls SDL in its module's BeginFrame (after the engine has cleared the this-frame
+/// `SdlPlatform` polls SDL at the start of each frame (after the engine has cleared the this-frame
 /// flags) and hands every event to `HandleEvent`. SDL's synthetic mouse events made from touches (and
 /// touch events made from the mouse) are skipped, so each press counts once.
 class SdlInput {

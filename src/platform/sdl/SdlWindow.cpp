@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Engine.h"
 
 namespace dw {
 namespace {
@@ -61,7 +60,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
   }
   SDL_GL_MakeCurrent(window, result->context_);
   // The loop caps the frame rate itself; vsync is welcome where the driver offers it
-  SDL_GL_SetSwapInterval(1);
+  result->SetVsync(true);
   return result;
 }
 
@@ -76,6 +75,13 @@ std::string SdlWindow::DriverName() const {
   return driver != nullptr ? driver : "";
 }
 
+Vec2 SdlWindow::Size() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(AsWindow(window_), &width, &height);
+  return Vec2(static_cast<float>(width), static_cast<float>(height));
+}
+
 Vec2 SdlWindow::PixelSize() const {
   int width = 0;
   int height = 0;
@@ -85,42 +91,7 @@ Vec2 SdlWindow::PixelSize() const {
 
 void SdlWindow::Resize(int width, int height) { SDL_SetWindowSize(AsWindow(window_), width, height); }
 
-void SdlWindow::ReportSize(Engine& engine) {
-  if (!input_) input_ = std::make_unique<SdlInput>(engine.GetInput());
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(AsWindow(window_), &width, &height);
-  input_->SetWindowSize(Vec2(static_cast<float>(width), static_cast<float>(height)), PixelSize());
-}
-
-void SdlWindow::PumpEvents(Engine& engine) {
-  if (!sizeReported_) {
-    ReportSize(engine);
-    sizeReported_ = true;
-  }
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    input_->HandleEvent(&event);
-    if (event.type == SDL_QUIT) {
-      engine.RequestQuit(0);
-    } else if (event.type == SDL_WINDOWEVENT) {
-      const Uint8 kind = event.window.event;
-      const bool away = kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED;
-      const bool back = kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED;
-      // Report each change once: focus and minimise events come in pairs
-      if (away && !paused_) {
-        paused_ = true;
-        engine.SetApplicationPaused(true);
-      } else if (back && paused_) {
-        paused_ = false;
-        engine.SetApplicationPaused(false);
-      }
-    }
-  }
-  // Some drivers resize without an event (offscreen, a resize asked by the program itself)
-  const Vec2 size = PixelSize();
-  if (size != engine.GetInput().ScreenSize()) ReportSize(engine);
-}
+bool SdlWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(AsWindow(window_)); }
 

@@ -35,7 +35,7 @@ void AndroidObject::Call(const std::string& method, int64_t arg) const {
       throw std::logic_error("AndroidObject.Call(\"vibrate\", " + std::to_string(arg) +
                              "): give a duration of 0 milliseconds or more");
     }
-    AndroidBridge::Of(*engine_).Vibrate(arg, engine_->FrameCount());
+    AndroidBridge::Of(*engine_).Vibrate(*engine_, arg);
     return;
   }
   throw std::logic_error(std::string("AndroidObject.Call: the ") + KindName() + " has no method \"" + method +

@@ -24,7 +24,8 @@ Color Multiply(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b
 
 }  // namespace
 
-UiPass::UiPass(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+UiPass::UiPass(std::filesystem::path assetsDir, Platform& platform)
+    : assetsDir_(std::move(assetsDir)), platform_(&platform) {}
 
 UiPass::~UiPass() = default;
 
@@ -40,7 +41,7 @@ const GpuTexture& UiPass::SpriteTexture(GlBackend& gl, const std::shared_ptr<Spr
   SpriteEntry entry;
   entry.sprite = sprite;
   try {
-    entry.texture = gl.UploadTexture(BuildSpriteImage(*sprite, kSpritePixels, assetsDir_));
+    entry.texture = gl.UploadTexture(BuildSpriteImage(*sprite, kSpritePixels, assetsDir_, *platform_));
   } catch (const std::exception& error) {
     // Drawn as a plain rectangle from now on; the line is written once
     Log::Error(std::string("Sprite not drawn: ") + error.what());
@@ -52,7 +53,7 @@ const GpuTexture& UiPass::TextTexture(GlBackend& gl, const std::string& text, in
   const auto key = std::make_pair(text, pixelSize);
   auto found = texts_.find(key);
   if (found == texts_.end()) {
-    if (!text_) text_ = std::make_unique<TextRasterizer>();
+    if (!text_) text_ = platform_->LoadFont({});
     TextEntry entry;
     entry.texture = gl.UploadTexture(text_->Render(text, pixelSize));
     found = texts_.emplace(key, entry).first;

@@ -12,6 +12,7 @@
 namespace dw {
 
 class Engine;
+class Platform;
 class Sprite;
 class TextRasterizer;
 
@@ -20,7 +21,8 @@ class TextRasterizer;
 /// a text not shown for a while is dropped.
 class UiPass {
  public:
-  explicit UiPass(std::filesystem::path assetsDir);
+  /// Sprite files under `assetsDir`; pictures and the text face come through `platform`, which must outlive the pass.
+  UiPass(std::filesystem::path assetsDir, Platform& platform);
   ~UiPass();
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
@@ -50,6 +52,7 @@ class UiPass {
   void DropStaleText(GlBackend& gl, int64_t frame);
 
   std::filesystem::path assetsDir_;
+  Platform* platform_ = nullptr;
   std::unique_ptr<TextRasterizer> text_;
   std::unordered_map<const Sprite*, SpriteEntry> sprites_;
   std::map<std::pair<std::string, int>, TextEntry> texts_;

@@ -1,4 +1,4 @@
-#include "platform/ui/TextRasterizer.h"
+#include "platform/sdl/SdlTextRasterizer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -22,7 +22,7 @@ const char* const kFontFiles[] = {
 
 }  // namespace
 
-struct TextRasterizer::State {
+struct SdlTextRasterizer::State {
   bool ttfStarted = false;
   std::string fontFile;
   /// Open faces by requested pixel height.
@@ -49,7 +49,7 @@ struct TextRasterizer::State {
   }
 };
 
-TextRasterizer::TextRasterizer(std::filesystem::path fontFile) : state_(std::make_unique<State>()) {
+SdlTextRasterizer::SdlTextRasterizer(std::filesystem::path fontFile) : state_(std::make_unique<State>()) {
   if (fontFile.empty()) {
     fontFile = kFontFiles[0];
     for (const char* file : kFontFiles) {
@@ -73,16 +73,16 @@ TextRasterizer::TextRasterizer(std::filesystem::path fontFile) : state_(std::mak
   state_->ttfStarted = true;
 }
 
-TextRasterizer::~TextRasterizer() {
+SdlTextRasterizer::~SdlTextRasterizer() {
   for (auto& [size, font] : state_->fonts) {
     if (font != nullptr) TTF_CloseFont(font);
   }
   if (state_->ttfStarted) TTF_Quit();
 }
 
-bool TextRasterizer::Ready() const { return state_->ttfStarted; }
+bool SdlTextRasterizer::Ready() const { return state_->ttfStarted; }
 
-ImageData TextRasterizer::Render(const std::string& utf8Text, int pixelSize) {
+ImageData SdlTextRasterizer::Render(const std::string& utf8Text, int pixelSize) {
   ImageData image;
   if (!Ready() || utf8Text.empty() || pixelSize < 1) return image;
   TTF_Font* font = state_->FontFor(pixelSize);

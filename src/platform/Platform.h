@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/ImageData.h"
+
+namespace dw {
+
+class AudioBackend;
+class Engine;
+class TextRasterizer;
+class Window;
+
+/// What the host needs from the machine it runs on, in our own types: the window, its events, the
+/// frame clock, the sound device, a rumbling game controller, picture files and fonts. The engine
+/// owns one (headless until a windowed run sets another) and the renderer draws into its window.
+/// Implementations: `SdlPlatform` (desktop, the only code that touches SDL) and `HeadlessPlatform`
+/// (no window, fixed clock; tests, the play bot, benchmarks).
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  /// Frame step 1: hands the pending window events to the engine: pointer and keys into its input,
+  /// focus lost or minimised as application pause (and back as resume), a close request as a quit.
+  virtual void PumpEvents(Engine& engine) = 0;
+  /// Seconds the coming frame advances the game clock, given 1 / target frame rate: exactly that
+  /// on a fixed clock; on a real one the time since the last frame, after waiting out the rest of
+  /// the target so frames come no faster.
+  virtual double FrameStep(double targetStep) = 0;
+  /// The window to draw into; nullptr when there is none.
+  virtual Window* GetWindow() = 0;
+  /// Opens the sound device; nullptr with the reason in `error` when there is none.
+  virtual std::unique_ptr<AudioBackend> OpenAudio(std::string& error) = 0;
+  /// Rumbles the game controller in play, `strength` 0..1, for a time; nothing without one.
+  virtual void Rumble(float strength, int64_t milliseconds) = 0;
+  /// Reads a picture file (PNG at least) as RGBA; nothing, with the reason in `error`, when it cannot.
+  virtual std::optional<ImageData> LoadImage(const std::filesystem::path& file, std::string& error) = 0;
+  /// Draws text in the face of `fontFile` (empty: the platform's own UI face). A missing face is
+  /// one error line and a rasterizer that draws nothing.
+  virtual std::unique_ptr<TextRasterizer> LoadFont(const std::filesystem::path& fontFile) = 0;
+};
+
+}  // namespace dw

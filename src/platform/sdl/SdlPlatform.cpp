@@ -1,0 +1,91 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/sdl/ImageFile.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlMixerBackend.h"
+#include "platform/sdl/SdlRumble.h"
+#include "platform/sdl/SdlTextRasterizer.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace dw {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
+  return std::make_unique<SdlPlatform>(SdlWindow::Open(options));
+}
+
+SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
+    : rumble_(std::make_unique<SdlRumble>()), window_(std::move(window)) {}
+
+SdlPlatform::~SdlPlatform() {
+  // The controller goes before the window takes SDL's subsystems down with it
+  rumble_->Close();
+  input_.reset();
+  window_.reset();
+}
+
+Window* SdlPlatform::GetWindow() { return window_.get(); }
+
+void SdlPlatform::ReportSize(Engine& engine) {
+  if (!input_) input_ = std::make_unique<SdlInput>(engine.GetInput());
+  input_->SetWindowSize(window_->Size(), window_->PixelSize());
+}
+
+void SdlPlatform::PumpEvents(Engine& engine) {
+  if (!window_) return;
+  if (!input_) ReportSize(engine);
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    input_->HandleEvent(&event);
+    if (event.type == SDL_QUIT) {
+      engine.RequestQuit(0);
+    } else if (event.type == SDL_WINDOWEVENT) {
+      const Uint8 kind = event.window.event;
+      const bool away = kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED;
+      const bool back = kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED;
+      // Report each change once: focus and minimise events come in pairs
+      if (away && !paused_) {
+        paused_ = true;
+        engine.SetApplicationPaused(true);
+      } else if (back && paused_) {
+        paused_ = false;
+        engine.SetApplicationPaused(false);
+      }
+    }
+  }
+  // Some drivers resize without an event (offscreen, a resize asked by the program itself)
+  if (window_->PixelSize() != engine.GetInput().ScreenSize()) ReportSize(engine);
+}
+
+double SdlPlatform::FrameStep(double targetStep) {
+  using Clock = std::chrono::steady_clock;
+  if (!clockStarted_) {
+    clockStarted_ = true;
+    lastFrame_ = Clock::now();
+    return targetStep;
+  }
+  const auto due = lastFrame_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(targetStep));
+  if (Clock::now() < due) std::this_thread::sleep_until(due);
+  const auto start = Clock::now();
+  const double elapsed = std::chrono::duration<double>(start - lastFrame_).count();
+  lastFrame_ = start;
+  return elapsed;
+}
+
+std::unique_ptr<AudioBackend> SdlPlatform::OpenAudio(std::string& error) { return SdlMixerBackend::Open(error); }
+
+void SdlPlatform::Rumble(float strength, int64_t milliseconds) { rumble_->Run(strength, milliseconds); }
+
+std::optional<ImageData> SdlPlatform::LoadImage(const std::filesystem::path& file, std::string& error) {
+  return ReadImageFile(file, error);
+}
+
+std::unique_ptr<TextRasterizer> SdlPlatform::LoadFont(const std::filesystem::path& fontFile) {
+  return std::make_unique<SdlTextRasterizer>(fontFile);
+}
+
+}  // namespace dw
