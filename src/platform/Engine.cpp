@@ -109,7 +109,9 @@ void Engine::RunFrame(double delta) {
   delta = std::clamp(delta, 0.0, kMaxFrameDelta);
   clock_.BeginFrame(delta);
   input_.BeginFrame();
+  // Step 1, input: the modules' sources (scripted input, the play bot), then the window's events
   for (auto& module : modules_) module->BeginFrame(*this);
+  platform_->PumpEvents(*this);
   if (clock_.Frame() > 0) physicsAccumulator_ += delta;
   RunPhysics();
   RunStarts();

@@ -454,6 +454,30 @@ TEST_P(HorizonTest, FocusPausesAndResumesOnceEachAndClosingTheWindowQuits) {
   EXPECT_EQ(0, host.engine().ExitCode());
 }
 
+// The events are the platform's: the engine pumps them each frame, with or without a renderer
+TEST_P(WindowTest, TheEnginePumpsTheWindowsEventsWithoutARenderer) {
+  dw::test::TestHost host;
+  host.WriteScenes({{"Main", R"({"objects": []})"}});
+  dw::Engine& engine = host.Start();
+  dw::WindowOptions options;
+  options.width = 300;
+  options.height = 200;
+  options.gles = GetParam();
+  gOpenedGl = true;
+  try {
+    engine.SetPlatform(dw::SdlPlatform::Open(options));
+  } catch (const dw::WindowError& error) {
+    GTEST_SKIP() << "no GL context on this machine: " << error.what();
+  }
+  host.Step(1);
+  EXPECT_EQ(dw::Vec2(300.0f, 200.0f), engine.GetInput().ScreenSize()) << "the window's size reaches the input";
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  host.Step(1);
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
 TEST_P(HorizonTest, AnEnabledOutlineRingsTheObjectAndLeavesItsFaceAlone) {
   dw::Renderer* renderer = Start();
   if (renderer == nullptr) GTEST_SKIP() << skipped;

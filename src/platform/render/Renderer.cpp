@@ -106,8 +106,6 @@ void Renderer::ReleaseGpu() {
   released_ = true;
 }
 
-void Renderer::BeginFrame(Engine& engine) { engine.GetPlatform().PumpEvents(engine); }
-
 Mat4 Renderer::ViewProjection(Engine& engine, float aspect) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();

@@ -29,8 +29,8 @@ struct RendererOptions {
 /// Draws the game into its window each frame, after the camera rig's late step: the sky, the sea,
 /// every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
 /// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
-/// banner. Also pumps the window's events at the start of the frame and writes screenshots.
-/// Added only when the engine's platform has a window, after `CameraRig`.
+/// banner, and writes screenshots. The window's events are the platform's (the engine pumps them at
+/// the start of the frame). Added only when the engine's platform has a window, after `CameraRig`.
 class Renderer : public EngineModule {
  public:
   /// Draws into the platform's window (its context current) and prepares the GL side; throws
@@ -38,8 +38,6 @@ class Renderer : public EngineModule {
   explicit Renderer(Engine& engine, RendererOptions options = {});
   ~Renderer() override;
 
-  /// Window events into input, focus into pause and resume, close into quit.
-  void BeginFrame(Engine& engine) override;
   /// Draws the frame, writes a screenshot when one is due and shows the frame.
   void LateFrame(Engine& engine) override;
   /// Frees the GL resources while the context still lives.
