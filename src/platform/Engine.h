@@ -21,6 +21,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/SceneManager.h"
 #include "platform/object/Scheduler.h"
+#include "platform/object/World.h"
 
 namespace dw {
 
@@ -40,7 +41,8 @@ struct EngineOptions {
   bool editor = false;
 };
 
-/// The host engine: owns the scenes and runs the frame loop, the scheduler and the host modules.
+/// The host engine: runs the frame loop, the clock, the scheduler and the host modules over its world,
+/// and decides what a failing call into game code costs (one error line, play goes on).
 class Engine {
  public:
   explicit Engine(EngineOptions options);
@@ -53,7 +55,7 @@ class Engine {
   AssetCache& Assets() { return assets_; }
   const Clock& GetClock() const { return clock_; }
   Scheduler& GetScheduler() { return scheduler_; }
-  SceneManager& Scenes() { return scenes_; }
+  SceneManager& Scenes() { return world_.Scenes(); }
   Device& GetDevice() { return device_; }
   Random& GetRandom() { return random_; }
   Input& GetInput() { return input_; }
@@ -103,60 +105,48 @@ class Engine {
   /// Notes a refused file: logs the error line, remembers it for the exit code.
   void ReportRefused(const std::string& what, const std::exception& error);
 
+  /// The objects in play and the look-ups over them; the calls below hand over to it.
+  World& GetWorld() { return world_; }
+  const World& GetWorld() const { return world_; }
+
   /// A new empty root object in the active scene.
-  SceneObject& CreateObject(std::string name);
+  SceneObject& CreateObject(std::string name) { return world_.CreateObject(std::move(name)); }
   /// A copy of an object template in the active scene (or under `parent`); returns its root.
-  SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const ObjectTemplate& objectTemplate, SceneObject* parent = nullptr) {
+    return world_.Instantiate(objectTemplate, parent);
+  }
   /// A copy of an object template placed at a world position and rotation.
   SceneObject& Instantiate(const ObjectTemplate& objectTemplate, const Vec3& position, const Quat& rotation,
-                           SceneObject* parent = nullptr);
+                           SceneObject* parent = nullptr) {
+    return world_.Instantiate(objectTemplate, position, rotation, parent);
+  }
   /// Destroys the object and its children at the end of the frame.
-  void Destroy(SceneObject& object);
+  void Destroy(SceneObject& object) { world_.Destroy(object); }
   /// Destroys one component at the end of the frame.
-  void Destroy(Component& component);
+  void Destroy(Component& component) { world_.Destroy(component); }
   /// Keeps the object's root across single-mode scene loads.
-  void KeepAcrossSceneChanges(SceneObject& object);
+  void KeepAcrossSceneChanges(SceneObject& object) { world_.KeepAcrossSceneChanges(object); }
 
-  /// The object at a path from a root of the loaded scenes ("Dock 1/Demand"), active or not; nullptr when
-  /// there is none. Roots already asked to be destroyed are passed over.
-  SceneObject* FindObject(std::string_view path) const;
+  /// The object at a path from a root of the loaded scenes ("Dock 1/Demand"), active or not, or nullptr.
+  SceneObject* FindObject(std::string_view path) const { return world_.FindObject(path); }
   /// The first active object with this tag, or nullptr.
-  SceneObject* FindWithTag(std::string_view tag) const;
+  SceneObject* FindWithTag(std::string_view tag) const { return world_.FindWithTag(tag); }
   /// Every active object with this tag.
-  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const { return world_.FindAllWithTag(tag); }
   /// The first enabled component of type T on an active object, in scene then creation order.
   template <class T>
   T* FindObjectOfType() const {
-    T* result = nullptr;
-    ForEachActiveObject([&](SceneObject& o) {
-      for (const auto& c : o.Components()) {
-        if (!c->Enabled()) continue;
-        if (T* match = dynamic_cast<T*>(c.get())) {
-          result = match;
-          return false;
-        }
-      }
-      return true;
-    });
-    return result;
+    return world_.FindObjectOfType<T>();
   }
   /// Every enabled component of type T on active objects, in scene then creation order.
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
-    std::vector<T*> result;
-    ForEachActiveObject([&](SceneObject& o) {
-      for (const auto& c : o.Components()) {
-        if (!c->Enabled()) continue;
-        if (T* match = dynamic_cast<T*>(c.get())) result.push_back(match);
-      }
-      return true;
-    });
-    return result;
+    return world_.FindObjectsOfType<T>();
   }
   /// Visits active objects in scene then creation order until `visit` returns false.
-  void ForEachActiveObject(const std::function<bool(SceneObject&)>& visit) const;
+  void ForEachActiveObject(const std::function<bool(SceneObject&)>& visit) const { world_.ForEachActiveObject(visit); }
   /// Scenes whose objects live: the loaded ones in order, then the objects kept across scenes.
-  std::vector<Scene*> LiveScenes() const;
+  std::vector<Scene*> LiveScenes() const { return world_.LiveScenes(); }
 
   /// Runs a call into game code; what it throws is logged as one error line and swallowed.
   template <class F>
@@ -175,23 +165,6 @@ class Engine {
   void LogFailure(const Component& component, const char* call, const std::string& reason) const;
 
  private:
-  friend class SceneObject;
-  friend class Component;
-  friend class SceneManager;
-
-  // Life of components, driven by activation, scene membership and destruction
-  SceneObject& InstantiatePlaced(const ObjectTemplate& objectTemplate, SceneObject* parent, const Vec3* position,
-                                 const Quat* rotation);
-  void Adopt(Scene& scene, std::vector<std::unique_ptr<SceneObject>> objects);
-  void ActivationChanged(SceneObject& root);
-  void Wake(Component& component);
-  void Sleep(Component& component);
-  void ComponentAttached(Component& component);
-  void DestroyNow(SceneObject& object);
-  void DestroyComponentNow(Component& component);
-  void DestroySceneObjects(Scene& scene);
-  void MoveToScene(SceneObject& root, Scene& target);
-  void RunStarts();
   void RunPhysics();
   void RunFrameTicks();
   void RunEndOfFrame();
@@ -206,14 +179,10 @@ class Engine {
   Input input_;
   /// Outlives the modules, so the renderer frees its GL objects while the window's context lives.
   std::unique_ptr<Platform> platform_;
-  SceneManager scenes_;
-  std::unique_ptr<Scene> keptScene_;
+  World world_;
   std::unique_ptr<KeyValueStore> store_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::vector<std::function<void(Engine&)>> bootHooks_;
-  std::vector<Ref<Component>> pendingStart_;
-  std::vector<Ref<SceneObject>> pendingDestroy_;
-  std::vector<Ref<Component>> pendingComponentDestroy_;
   double physicsAccumulator_ = 0.0;
   bool booted_ = false;
   bool shutDown_ = false;

@@ -13,11 +13,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (owner_ == nullptr || owner_->GetScene() == nullptr) return;
-  if (enabled && owner_->ActiveInHierarchy()) {
-    GetEngine().Wake(*this);
-  } else if (!enabled) {
-    GetEngine().Sleep(*this);
-  }
+  GetEngine().GetWorld().EnabledChanged(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->ActiveInHierarchy(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class World;
   friend class ObjectBuilder;
 
   SceneObject* owner_ = nullptr;
@@ -86,6 +88,8 @@ class Component : public Object {
   bool live_ = false;  // enabled call delivered without a matching disabled call
   bool started_ = false;
   bool destroyCalled_ = false;
+  bool listed_ = false;  // in the world's look-up lists: enabled, attached, object active in a scene
+  uint64_t place_ = 0;   // order of attaching, for look-ups
 };
 
 }  // namespace dw

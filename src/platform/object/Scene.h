@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +26,12 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
  private:
-  friend class Engine;
+  friend class World;
   friend class SceneManager;
 
   std::string name_;
   int buildIndex_ = -1;
+  uint64_t order_ = 0;  // look-ups visit scenes by this, which grows in load order
   bool loaded_ = false;
   bool unloaded_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;

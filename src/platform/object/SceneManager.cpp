@@ -68,7 +68,7 @@ void SceneManager::LoadFirstScene(const std::string& name) {
   LoadSceneAsync(name, LoadMode::Single);
   if (queue_.empty()) return;
   // The first scene is active while it loads, so boot code creates its objects in it
-  scenes_.push_back(queue_.back().scene);
+  AddScene(queue_.back().scene);
   active_ = queue_.back().scene;
 }
 
@@ -138,8 +138,8 @@ bool SceneManager::CompleteLoad(Pending& pending) {
       if (other != pending.scene) RemoveScene(other);
     }
   }
-  if (std::find(scenes_.begin(), scenes_.end(), pending.scene) == scenes_.end()) scenes_.push_back(pending.scene);
-  engine_.Adopt(*pending.scene, std::move(objects));
+  if (std::find(scenes_.begin(), scenes_.end(), pending.scene) == scenes_.end()) AddScene(pending.scene);
+  engine_.GetWorld().Adopt(*pending.scene, std::move(objects));
   pending.scene->loaded_ = true;
   if (pending.mode == LoadMode::Single || !active_) active_ = pending.scene;
   for (size_t i = 0; i < handlers_.size(); ++i) {
@@ -158,10 +158,15 @@ bool SceneManager::CompleteUnload(Pending& pending) {
   return true;
 }
 
+void SceneManager::AddScene(const std::shared_ptr<Scene>& scene) {
+  scene->order_ = nextSceneOrder_++;
+  scenes_.push_back(scene);
+}
+
 void SceneManager::RemoveScene(const std::shared_ptr<Scene>& scene) {
   auto it = std::find(scenes_.begin(), scenes_.end(), scene);
   if (it == scenes_.end()) return;
-  engine_.DestroySceneObjects(*scene);
+  engine_.GetWorld().DestroySceneObjects(*scene);
   scene->loaded_ = false;
   scene->unloaded_ = true;
   scenes_.erase(std::find(scenes_.begin(), scenes_.end(), scene));

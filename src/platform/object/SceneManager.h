@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -95,6 +96,7 @@ class SceneManager {
   int64_t RequestFrame() const;
   bool CompleteLoad(Pending& pending);
   bool CompleteUnload(Pending& pending);
+  void AddScene(const std::shared_ptr<Scene>& scene);
   void RemoveScene(const std::shared_ptr<Scene>& scene);
 
   Engine& engine_;
@@ -103,6 +105,7 @@ class SceneManager {
   std::shared_ptr<Scene> active_;
   std::vector<LoadedHandler> handlers_;
   std::vector<Pending> queue_;
+  uint64_t nextSceneOrder_ = 1;
 };
 
 }  // namespace dw

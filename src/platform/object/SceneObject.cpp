@@ -14,7 +14,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (scene_ != nullptr) engine_->ActivationChanged(*this);
+  if (scene_ != nullptr) engine_->GetWorld().ActivationChanged(*this);
 }
 
 void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
@@ -50,9 +50,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   if (scene_ != nullptr) {
     // An object always lives in its parent's scene
     if (parent_ != nullptr && parent_->scene_ != scene_ && parent_->scene_ != nullptr) {
-      engine_->MoveToScene(*this, *parent_->scene_);
+      engine_->GetWorld().MoveToScene(*this, *parent_->scene_);
     }
-    engine_->ActivationChanged(*this);
+    engine_->GetWorld().ActivationChanged(*this);
   }
 }
 
@@ -90,7 +90,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.owner_ = this;
   components_.push_back(std::move(component));
-  if (scene_ != nullptr) engine_->ComponentAttached(attached);
+  if (scene_ != nullptr) engine_->GetWorld().ComponentAttached(attached);
   return attached;
 }
 

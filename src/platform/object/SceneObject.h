@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,7 +122,7 @@ class SceneObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
  private:
-  friend class Engine;
+  friend class World;
   friend class Scene;
   friend class ObjectBuilder;
 
@@ -142,6 +143,7 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = false;  // set once the object joins a scene
   bool destroyRequested_ = false;
   bool keepAcrossScenes_ = false;
+  uint64_t place_ = 0;  // order of joining its scene, for look-ups
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

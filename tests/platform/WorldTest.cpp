@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "support/Probe.h"
+#include "support/TestHost.h"
+
+namespace dw::test {
+namespace {
+
+// A second look-up type, and one derived from the probe, so lists of a base type are checked too
+class Marker : public Component {};
+class LoudProbe : public Probe {};
+
+// What a look-up by type must answer: every enabled component on an active object, scene then creation order
+template <class T>
+std::vector<T*> Scanned(const Engine& engine) {
+  std::vector<T*> result;
+  engine.ForEachActiveObject([&](SceneObject& object) {
+    for (const auto& c : object.Components()) {
+      if (!c->Enabled()) continue;
+      if (T* match = dynamic_cast<T*>(c.get())) result.push_back(match);
+    }
+    return true;
+  });
+  return result;
+}
+
+std::vector<std::string>& Mismatches() {
+  static std::vector<std::string> mismatches;
+  return mismatches;
+}
+
+template <class T>
+void Compare(const Engine& engine, const std::string& when) {
+  if (engine.FindObjectsOfType<T>() != Scanned<T>(engine)) Mismatches().push_back(when);
+  const std::vector<T*> scanned = Scanned<T>(engine);
+  if (engine.FindObjectOfType<T>() != (scanned.empty() ? nullptr : scanned.front())) {
+    Mismatches().push_back(when + " (first)");
+  }
+}
+
+void CompareAll(const Engine& engine, const std::string& when) {
+  Compare<Probe>(engine, when);
+  Compare<LoudProbe>(engine, when);
+  Compare<Marker>(engine, when);
+  Compare<Component>(engine, when);
+}
+
+// Checks the look-ups from inside the life calls, where objects of a batch are half woken
+class Checker : public Component {
+ public:
+  void OnCreate() override { CompareAll(GetEngine(), Owner().Name() + " OnCreate"); }
+  void OnEnable() override { CompareAll(GetEngine(), Owner().Name() + " OnEnable"); }
+  void OnDisable() override { CompareAll(GetEngine(), Owner().Name() + " OnDisable"); }
+  void OnDestroy() override { CompareAll(GetEngine(), Owner().Name() + " OnDestroy"); }
+};
+
+std::string Object(const std::string& name, const std::string& extra = "") {
+  return R"({"name": ")" + name + R"(", "components": [{"type": "Checker"}, {"type": "Probe", "fields": {"label": ")" +
+         name + R"("}}, {"type": "LoudProbe"}, {"type": "Marker"}])" + extra + "}";
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Journal().clear();
+    Mismatches().clear();
+    host.WriteScenes({{"First", R"({"objects": [)" + Object("A") + "," + Object("B", R"(, "active": false)") + "," +
+                                    Object("C", R"(, "children": [)" + Object("C1") + "]") + "]}"},
+                      {"Second", R"({"objects": [)" + Object("S") + "," + Object("T") + "]}"}});
+    host.Start();
+    // Lists made before the first scene's objects exist must be filled as they arrive
+    CompareAll(host.engine(), "boot");
+    host.Step(2);
+  }
+  SceneObject& Find(const std::string& path) { return *host.engine().FindObject(path); }
+
+  TestHost host{[](Engine& e) {
+    e.GetRegistry().AddComponent<Probe>("Probe");
+    e.GetRegistry().AddComponent<LoudProbe>("LoudProbe");
+    e.GetRegistry().AddComponent<Marker>("Marker");
+    e.GetRegistry().AddComponent<Checker>("Checker");
+  }};
+};
+
+TEST_F(WorldTest, LookUpsByTypeFollowEveryChangeInScanOrder) {
+  Engine& e = host.engine();
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"activate B", [&] { Find("B").SetActive(true); }},
+      {"deactivate C", [&] { Find("C").SetActive(false); }},
+      {"activate C", [&] { Find("C").SetActive(true); }},
+      {"disable A's probe", [&] { Find("A").GetComponent<Probe>()->SetEnabled(false); }},
+      {"enable A's probe", [&] { Find("A").GetComponent<Probe>()->SetEnabled(true); }},
+      {"attach to A", [&] { Find("A").AddComponent<Marker>(); }},
+      {"create D", [&] { e.CreateObject("D").AddComponent<Probe>(); }},
+      {"keep A", [&] { e.KeepAcrossSceneChanges(Find("A")); }},
+      {"load Second additively", [&] {
+         auto load = e.Scenes().LoadSceneAsync("Second", LoadMode::Additive);
+         host.StepUntil([&] { return load->IsDone(); });
+       }},
+      {"move C1 under S", [&] { Find("C/C1").SetParent(&Find("S")); }},
+      {"move S under B", [&] { Find("S").SetParent(&Find("B")); }},
+      {"destroy a component", [&] { e.Destroy(*Find("T").GetComponent<Marker>()); }},
+      {"destroy C", [&] { e.Destroy(Find("C")); }},
+      {"unload First", [&] {
+         auto unload = e.Scenes().UnloadSceneAsync("First");
+         host.StepUntil([&] { return unload->IsDone(); });
+       }},
+      {"load First singly", [&] {
+         auto load = e.Scenes().LoadSceneAsync("First", LoadMode::Single);
+         host.StepUntil([&] { return load->IsDone(); });
+       }},
+  };
+  for (const auto& [name, step] : steps) {
+    step();
+    CompareAll(e, name);
+    host.Step(1);
+    CompareAll(e, name + ", a frame later");
+  }
+  e.Shutdown();
+  EXPECT_EQ(std::vector<std::string>(), Mismatches());
+  EXPECT_EQ(e.FindObjectsOfType<Probe>().size(), 0u) << "nothing is listed once the scenes are dropped";
+}
+
+TEST_F(WorldTest, KeptObjectsComeAfterEveryLoadedScene) {
+  Engine& e = host.engine();
+  e.KeepAcrossSceneChanges(Find("A"));
+  auto load = e.Scenes().LoadSceneAsync("Second", LoadMode::Additive);
+  host.StepUntil([&] { return load->IsDone(); });
+  std::vector<std::string> labels;
+  for (Probe* p : e.FindObjectsOfType<Probe>()) {
+    if (typeid(*p) == typeid(Probe)) labels.push_back(p->label);
+  }
+  EXPECT_EQ(std::vector<std::string>({"C", "C1", "S", "T", "A"}), labels);
+  EXPECT_EQ(std::vector<std::string>(), Mismatches());
+}
+
+}  // namespace
+}  // namespace dw::test
