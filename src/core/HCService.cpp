@@ -1,5 +1,6 @@
 #include "core/HCService.h"
 
+#include "core/MissingConfiguration.h"
 #include "core/PriorityActions.h"
 #include "core/SceneService.h"
 #include "core/TrackService.h"
@@ -45,6 +46,34 @@ void HCService::SetManager() {
     instance = this;
   }
   GetEngine().KeepAcrossSceneChanges(Owner());
+}
+
+namespace {
+
+// Every table is read through the live hub; a missing one is a broken Splash scene, reported by name
+template <class T>
+T& Table(const std::shared_ptr<T> HCService::*field, const char* name) {
+  HCService* hub = HCService::instance.Get();
+  if (hub == nullptr || !(hub->*field)) throw MissingConfiguration(name);
+  return *(hub->*field);
+}
+
+}  // namespace
+
+const SeedConfiguration& HCService::Seeds() { return Table(&HCService::seedConfiguration, "seedConfiguration"); }
+
+const StockConfigurations& HCService::Stocks() { return Table(&HCService::stockConfigurations, "stockConfigurations"); }
+
+ConverterConfiguration& HCService::Converters() {
+  return Table(&HCService::converterConfiguration, "converterConfiguration");
+}
+
+const PlayerConfiguration& HCService::Players() { return Table(&HCService::playerConfiguration, "playerConfiguration"); }
+
+DataService& HCService::Data() {
+  HCService* hub = instance.Get();
+  if (hub == nullptr || !hub->dataService) throw MissingConfiguration("dataService");
+  return *hub->dataService;
 }
 
 void HCService::SetHCService(HCService* hub) { instance = hub; }

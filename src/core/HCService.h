@@ -44,6 +44,17 @@ class HCService : public dw::Component {
 
   void OnCreate() override;
 
+  /// The live hub's respawn table; throws `MissingConfiguration` when there is no hub or no table.
+  static const SeedConfiguration& Seeds();
+  /// The live hub's stock table; throws `MissingConfiguration` when there is no hub or no table.
+  static const StockConfigurations& Stocks();
+  /// The live hub's converter table; throws `MissingConfiguration` when there is no hub or no table.
+  static ConverterConfiguration& Converters();
+  /// The live hub's player table; throws `MissingConfiguration` when there is no hub or no table.
+  static const PlayerConfiguration& Players();
+  /// The live hub's progress record; throws `MissingConfiguration` when there is no hub or no service.
+  static DataService& Data();
+
   /// Claims the instance slot, or removes this hub when another one is alive.
   void SetManager();
   /// Sets the instance without any check.

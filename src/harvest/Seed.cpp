@@ -13,17 +13,6 @@
 
 namespace dw::game {
 
-namespace {
-
-// An unset table is a broken hub: fail this step with a clear line instead of reading through null
-const SeedConfiguration& Respawns() {
-  const auto& table = HCService::instance->seedConfiguration;
-  if (!table) throw MissingReference("missing reference: HCService.seedConfiguration is not set");
-  return *table;
-}
-
-}  // namespace
-
 void Seed::Describe(TypeBuilder<Seed>& type) {
   type.Field("stockSourceType", &Seed::stockSourceType)
       .Field("spawnTime", &Seed::spawnTime)
@@ -84,7 +73,7 @@ void Seed::RefreshView() {
 }
 
 void Seed::Drained() {
-  Invoke("ReSpawn", Respawns().GetSpawnTime(stockSourceType));
+  Invoke("ReSpawn", HCService::Seeds().GetSpawnTime(stockSourceType));
   Owner().SetTag("Untagged");
   collider->SetEnabled(false);
 }

@@ -18,8 +18,6 @@ namespace dw::game {
 
 namespace {
 
-DataService& Data() { return *HCService::instance->dataService; }
-
 /// The chain element on `object`; an object without one is reported and left as an empty entry.
 dw::Ref<LevelChain> ChainOf(const dw::Ref<dw::SceneObject>& object, const char* list, size_t index) {
   const std::string where = "LevelManager: " + std::string(list) + "[" + std::to_string(index) + "]";
@@ -50,7 +48,7 @@ void LevelManager::OnFrame(float deltaTime) {
   (void)deltaTime;
   const dw::Input& input = GetEngine().GetInput();
   if (input.KeyDown("Z")) {
-    const int current = Data().levelProgress;
+    const int current = HCService::Data().levelProgress;
     if (current >= 0 && static_cast<size_t>(current) < levelChains.size() && levelChains[static_cast<size_t>(current)]) {
       levelChains[static_cast<size_t>(current)]->ChainCompleted();
     }
@@ -60,7 +58,7 @@ void LevelManager::OnFrame(float deltaTime) {
 }
 
 void LevelManager::PrepareLevel() {
-  DataService& data = Data();
+  DataService& data = HCService::Data();
   if (data.levelProgress < 0) {
     dw::Log::Error("LevelManager: the stored levelProgress " + std::to_string(data.levelProgress) +
                    " is below 0; the level starts from its first element");
@@ -106,7 +104,7 @@ void LevelManager::PrepareLevel() {
 }
 
 void LevelManager::ChainContinue() {
-  DataService& data = Data();
+  DataService& data = HCService::Data();
   data.levelProgress += 1;
   if (data.levelProgress < 0 || static_cast<size_t>(data.levelProgress) >= levelChains.size()) {
     HCService::instance->trackService->Fire("insAdEnd");
@@ -123,7 +121,7 @@ void LevelManager::ChainContinue() {
 void LevelManager::OptionaObjectCompleted(LevelChain& levelChain) {
   for (size_t k = 0; k < optionalLocks.size(); ++k) {
     if (optionalLocks[k].Get() != &levelChain) continue;
-    std::vector<bool>& flags = Data().unlockList;
+    std::vector<bool>& flags = HCService::Data().unlockList;
     // A stored list shorter than the level's locks grows, so the completed lock is still remembered
     if (flags.size() <= k) flags.resize(k + 1, false);
     flags[k] = true;
@@ -132,7 +130,7 @@ void LevelManager::OptionaObjectCompleted(LevelChain& levelChain) {
 }
 
 void LevelManager::LevelFinished() {
-  DataService& data = Data();
+  DataService& data = HCService::Data();
   data.ClearLevelCache();
   HCService::instance->uiService->BlackScreenPlay();
   data.currentLevel += 1;

@@ -48,7 +48,7 @@ void GiftBoxFlying::OnCreate() {
 }
 
 void GiftBoxFlying::OnStart() {
-  const PlayerConfiguration& config = PlayerConfiguration::Hub();
+  const PlayerConfiguration& config = HCService::Players();
   const int worn = HCService::instance->dataService->currentColor;
   const int last = static_cast<int>(config.skinColors.size()) - 1;
   Random& random = GetEngine().GetRandom();

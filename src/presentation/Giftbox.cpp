@@ -21,7 +21,7 @@ void Giftbox::Describe(dw::TypeBuilder<Giftbox>& type) {
 }
 
 void Giftbox::OnStart() {
-  const PlayerConfiguration& config = PlayerConfiguration::Hub();
+  const PlayerConfiguration& config = HCService::Players();
   const int worn = HCService::instance->dataService->currentColor;
   const int last = static_cast<int>(config.skinColors.size()) - 1;
   dw::Random& random = GetEngine().GetRandom();

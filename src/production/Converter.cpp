@@ -38,16 +38,6 @@ constexpr int kProductSound = 15;
 /// Sound of a build or upgrade.
 constexpr int kBuildSound = 5;
 
-/// The hub's converter table; a hub without one is a set-up mistake.
-ConverterConfiguration& Converters() {
-  const auto& table = HCService::instance->converterConfiguration;
-  if (!table) throw std::logic_error("HCService has no converterConfiguration: set it in the Splash scene");
-  return *table;
-}
-
-/// The progress record with the stored and maximum levels.
-DataService& Data() { return *HCService::instance->dataService; }
-
 /// Whether the object, or an object above it, is about to be destroyed.
 bool DestroyRequested(const dw::SceneObject& object) {
   for (const dw::SceneObject* o = &object; o != nullptr; o = o->Parent()) {
@@ -83,7 +73,7 @@ void Converter::OnStart() {
   meshCreated = false;
   const dw::Ref<Converter> self(this);
   upgradeDemand->SetEventOnFinish([self] { self->UpgradeConverter(); });
-  upgradeDemand->SetRequirement(input_stock, Converters().GetConverterUpgradeCost(input_stock, ConverterLevel));
+  upgradeDemand->SetRequirement(input_stock, HCService::Converters().GetConverterUpgradeCost(input_stock, ConverterLevel));
   depositDemand->SetEventOnConvertReady([self] { self->TryConvert(); });
   depositDemand->eventToTriggerDepositt.Subscribe([self](dw::SceneObject& obj) { self->RefreshStockHolder(obj); },
                                                   dw::Ref<dw::Object>(this));
@@ -137,7 +127,7 @@ void Converter::UpgradeDone() {
   HCService::instance->soundService->PlaySound(kBuildSound);
   if (buildFX) buildFX->Play();
   ConverterLevel += 1;
-  Data().SetConverterLevel(input_stock, ConverterLevel);
+  HCService::Data().SetConverterLevel(input_stock, ConverterLevel);
   CreateMesh();
   RefreshStatus();
   // A converter of another input kind has no model to colour
@@ -147,7 +137,7 @@ void Converter::UpgradeDone() {
 void Converter::CreateMesh() {
   if (meshCreated) return;
   if (dw::Collider* collider = Owner().GetComponent<dw::Collider>()) collider->SetEnabled(true);
-  if (const auto prefab = Converters().GetPrefab(input_stock)) {
+  if (const auto prefab = HCService::Converters().GetPrefab(input_stock)) {
     dw::SceneObject& model = GetEngine().Instantiate(*prefab, &Owner());
     model.transform.SetLocalPosition(kModelPosition);
     model.transform.SetLocalRotation(dw::math::Identity());
@@ -166,10 +156,10 @@ void Converter::RefreshStatus() {
   if (ConverterLevel != 0) {
     depositDemand->SetOnline(true);
     if (ConverterLevel < maxLevel) {
-      upgradeDemand->SetRequirement(input_stock, Converters().GetConverterUpgradeCost(input_stock, ConverterLevel));
+      upgradeDemand->SetRequirement(input_stock, HCService::Converters().GetConverterUpgradeCost(input_stock, ConverterLevel));
     }
     stockpile->Owner().SetActive(true);
-    depositDemand->SetRequirement(input_stock, Converters().GetDepositLimit(ConverterLevel));
+    depositDemand->SetRequirement(input_stock, HCService::Converters().GetDepositLimit(ConverterLevel));
   } else {
     stockpile->Owner().SetActive(false);
     depositDemand->SetOnline(false);
@@ -194,9 +184,9 @@ dw::Routine Converter::ConvertingProcess() {
   item.SetActive(true);
   depositDemand->PullOneStock();
   stockHolder->RefreshFilledStock(depositDemand->filledStock);
-  const float time = Converters().GetTime(input_stock, ConverterLevel);
+  const float time = HCService::Converters().GetTime(input_stock, ConverterLevel);
   converterAnim->AddObject(item, time);
-  co_await dw::WaitSeconds{Converters().GetTime(input_stock, ConverterLevel)};
+  co_await dw::WaitSeconds{HCService::Converters().GetTime(input_stock, ConverterLevel)};
 
   temp->SetStatus(StockStatus::Idle);
   stockpile->PutStock(temp->Owner());
@@ -213,8 +203,8 @@ void Converter::RefreshStockHolder(dw::SceneObject& obj) {
   stockHolder->RefreshFilledStock(depositDemand->filledStock);
 }
 
-int Converter::StoredLevel() const { return Data().GetConverterLevel(input_stock); }
+int Converter::StoredLevel() const { return HCService::Data().GetConverterLevel(input_stock); }
 
-int Converter::MaxLevel() const { return Data().GetMaxConverterLevel(input_stock); }
+int Converter::MaxLevel() const { return HCService::Data().GetMaxConverterLevel(input_stock); }
 
 }  // namespace dw::game

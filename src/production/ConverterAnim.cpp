@@ -28,13 +28,6 @@ dw::Animator* AnimatorOn(const dw::Ref<dw::SceneObject>& object, const char* fie
   return animator;
 }
 
-/// The hub's converter table; a hub without one is a set-up mistake.
-const ConverterConfiguration& Converters() {
-  const auto& table = HCService::instance->converterConfiguration;
-  if (!table) throw std::logic_error("HCService has no converterConfiguration: set it in the Splash scene");
-  return *table;
-}
-
 }  // namespace
 
 void ConverterAnim::Describe(dw::TypeBuilder<ConverterAnim>& type) {
@@ -63,7 +56,7 @@ void ConverterAnim::SetColorOfFlag(int Level) {
     }
     flagMesh = renderer;
   }
-  flagMesh->SetColor(Converters().GetColor(Level), 1);
+  flagMesh->SetColor(HCService::Converters().GetColor(Level), 1);
 }
 
 void ConverterAnim::AddObject(dw::SceneObject& gmj, float time) {

@@ -45,18 +45,6 @@ class HandOverTicket {
 
 Backpack& PlayerBackpack() { return *HCService::instance->mechanicManager->backpack; }
 
-const PlayerConfiguration& Players() {
-  const auto& table = HCService::instance->playerConfiguration;
-  if (!table) throw std::logic_error("HCService has no playerConfiguration: set it in the Splash scene");
-  return *table;
-}
-
-const StockConfigurations& Stocks() {
-  const auto& table = HCService::instance->stockConfigurations;
-  if (!table) throw std::logic_error("HCService has no stockConfigurations: set it in the Splash scene");
-  return *table;
-}
-
 }  // namespace
 
 int Demand::SceneObjectEvent::Subscribe(Handler handler, dw::Ref<dw::Object> owner) {
@@ -101,13 +89,13 @@ void Demand::Describe(dw::TypeBuilder<Demand>& type) {
 void Demand::OnStart() {
   animator = Owner().GetComponent<dw::Animator>();
   standArea->demand = this;
-  giveSpeed = Players().StockGivePerSecond;
+  giveSpeed = HCService::Players().StockGivePerSecond;
 }
 
 void Demand::SetRequirement(StockType type, int count) {
   stockType = type;
   requiredStock = count;
-  if (stockImage) stockImage->SetSprite(Stocks().GetStockSprite(type));
+  if (stockImage) stockImage->SetSprite(HCService::Stocks().GetStockSprite(type));
   RefreshText();
 }
 

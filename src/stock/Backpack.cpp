@@ -133,7 +133,7 @@ dw::Ref<Stock> Backpack::GetAnyStock() const {
 bool Backpack::CheckFreeSpace() const { return static_cast<int>(stockList.size()) < MaxStock; }
 
 void Backpack::RefreshMaxStock() {
-  const int limit = PlayerConfiguration::Hub().GetBackpackLimit(HCService::instance->dataService->BackpackLevel);
+  const int limit = HCService::Players().GetBackpackLimit(HCService::instance->dataService->BackpackLevel);
   // There are only so many slots
   MaxStock = std::min(limit, stockFixedLength);
 }

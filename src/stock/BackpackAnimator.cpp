@@ -29,7 +29,7 @@ void BackpackAnimator::Describe(dw::TypeBuilder<BackpackAnimator>& type) {
 
 void BackpackAnimator::OnStart() {
   parsel = 0.1f;
-  const PlayerConfiguration& config = PlayerConfiguration::Hub();
+  const PlayerConfiguration& config = HCService::Players();
   speed = config.StockGetAnimRefreshRate;
   speedGive = config.StockGiveAnimRefreshRate;
 }

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/HCService.h"
 #include "platform/object/Registry.h"
 #include "stock/Backpack.h"
 
@@ -47,12 +46,6 @@ void PlayerConfiguration::Describe(dw::TypeBuilder<PlayerConfiguration>& type) {
         }
         if (config.skinColors.empty()) context.FailAt("skinColors", "needs at least one colour");
       });
-}
-
-const PlayerConfiguration& PlayerConfiguration::Hub() {
-  const std::shared_ptr<PlayerConfiguration>& table = HCService::instance->playerConfiguration;
-  if (!table) throw dw::MissingReference("missing reference: HCService.playerConfiguration is not set");
-  return *table;
 }
 
 int PlayerConfiguration::GetBackpackLimit(int index) const {

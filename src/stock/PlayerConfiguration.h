@@ -32,9 +32,6 @@ class PlayerConfiguration : public dw::Asset {
   /// Fields of the configuration file; refuses empty tables, capacities over 200 and timings out of range.
   static void Describe(dw::TypeBuilder<PlayerConfiguration>& type);
 
-  /// The hub's table; throws `dw::MissingReference` when the hub has none.
-  static const PlayerConfiguration& Hub();
-
   /// Capacity for a backpack level; from the table's length on, (length - 1) * 10.
   int GetBackpackLimit(int index) const;
   /// Skin colour of a colour number; past the table's end, the last colour.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/HCService.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/object/Registry.h"
@@ -17,7 +18,7 @@ void Stock::Describe(dw::TypeBuilder<Stock>& type) {
 void Stock::SetStatus(StockStatus status) { stockStatus = status; }
 
 void Stock::ConvertStock(StockType type) {
-  const StockConfigurations& config = StockConfigurations::Hub();
+  const StockConfigurations& config = HCService::Stocks();
   auto* filter = Owner().GetComponent<dw::MeshFilter>();
   auto* renderer = Owner().GetComponent<dw::MeshRenderer>();
   if (filter == nullptr || renderer == nullptr) {

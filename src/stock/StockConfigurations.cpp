@@ -1,6 +1,5 @@
 #include "stock/StockConfigurations.h"
 
-#include "core/HCService.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/object/Registry.h"
@@ -22,12 +21,6 @@ void StockConfigurations::Describe(dw::TypeBuilder<StockConfigurations>& type) {
       .Field("BoardImage", &StockConfigurations::BoardImage)
       .Field("StoneImage", &StockConfigurations::StoneImage)
       .Field("IronImage", &StockConfigurations::IronImage);
-}
-
-const StockConfigurations& StockConfigurations::Hub() {
-  const std::shared_ptr<StockConfigurations>& table = HCService::instance->stockConfigurations;
-  if (!table) throw dw::MissingReference("missing reference: HCService.stockConfigurations is not set");
-  return *table;
 }
 
 std::shared_ptr<dw::Mesh> StockConfigurations::GetStockMesh(StockType stockType) const {

@@ -38,9 +38,6 @@ class StockConfigurations : public dw::Asset {
   /// Fields of the configuration file, named as above.
   static void Describe(dw::TypeBuilder<StockConfigurations>& type);
 
-  /// The hub's table; throws `dw::MissingReference` when the hub has none.
-  static const StockConfigurations& Hub();
-
   /// Mesh of a kind; anything outside the four kinds is iron.
   std::shared_ptr<dw::Mesh> GetStockMesh(StockType stockType) const;
   /// Material of a kind; anything outside the four kinds is iron.

@@ -51,7 +51,7 @@ void StockHolder::CheckStockList() {
     item.transform.SetRotation(dw::math::Identity());
     item.SetActive(true);
     item.SetParent(nullptr, true);
-    item.transform.SetLocalScale(StockConfigurations::Hub().defaultGlobalSize);
+    item.transform.SetLocalScale(HCService::Stocks().defaultGlobalSize);
     item.SetParent(&Owner(), true);
     item.transform.SetLocalRotation(dw::math::Identity());
     const int position = AddToList(item);

@@ -1,5 +1,6 @@
 #include "stock/Stockpile.h"
 
+#include "core/HCService.h"
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 #include "stock/StockConfigurations.h"
@@ -16,7 +17,7 @@ void Stockpile::Describe(dw::TypeBuilder<Stockpile>& type) {
 void Stockpile::PutStock(dw::SceneObject& gmj) {
   gmj.SetActive(true);
   gmj.SetParent(nullptr, true);
-  gmj.transform.SetLocalScale(StockConfigurations::Hub().defaultGlobalSize);
+  gmj.transform.SetLocalScale(HCService::Stocks().defaultGlobalSize);
   gmj.transform.SetLocalRotation(dw::math::Identity());
   gmj.SetParent(&Owner(), true);
   const int position = AddStockList(gmj);

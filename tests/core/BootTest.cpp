@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/HCService.h"
+#include "core/MissingConfiguration.h"
 #include "core/PriorityActions.h"
 #include "core/SceneService.h"
 #include "core/TrackService.h"
@@ -69,6 +71,35 @@ TEST(Boot, TheHubSurvivesSceneChangesAndStaysTheInstance) {
   host.StepUntilLogged("Scenes loaded");
   host.Step(2);
   EXPECT_EQ(hub, HCService::instance.Get());
+}
+
+TEST(Boot, AHubWithoutATableSaysWhichOneWhenItIsAskedFor) {
+  GameHost host(BareLevels());
+  host.Start();
+  host.Step(1);
+  HCService& hub = *HCService::instance;
+  EXPECT_NO_THROW(HCService::Players());
+  hub.playerConfiguration.reset();
+  hub.stockConfigurations.reset();
+  hub.converterConfiguration.reset();
+  hub.seedConfiguration.reset();
+  const std::vector<std::pair<std::string, std::function<void()>>> asks = {
+      {"playerConfiguration", [] { HCService::Players(); }},
+      {"stockConfigurations", [] { HCService::Stocks(); }},
+      {"converterConfiguration", [] { HCService::Converters(); }},
+      {"seedConfiguration", [] { HCService::Seeds(); }},
+  };
+  for (const auto& [field, ask] : asks) {
+    try {
+      ask();
+      ADD_FAILURE() << field << ": no error";
+    } catch (const MissingConfiguration& error) {
+      EXPECT_EQ("missing reference: HCService." + field + " is not set", std::string(error.what()));
+    }
+  }
+  HCService::SetHCService(nullptr);
+  EXPECT_THROW(HCService::Data(), dw::MissingReference) << "no hub at all is the same mistake";
+  HCService::SetHCService(&hub);
 }
 
 struct MemoryCase {
