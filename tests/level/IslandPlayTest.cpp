@@ -23,7 +23,7 @@ namespace {
 std::string SmallIsland() {
   return island::Level({island::Dock("Dock0", Vec3(0.0f, 0.0f, 10.0f), StockType::Wood, 2),
                         island::Dock("Dock1", Vec3(8.0f, 0.0f, 10.0f), StockType::Wood, 2),
-                        island::Lock("Lock0", Vec3(0.0f, 0.0f, -10.0f), StockType::Wood, 2, false, 1)},
+                        island::Lock("Lock0", Vec3(0.0f, 0.0f, -10.0f), StockType::Wood, 2)},
                        {"Dock0", "Dock1"}, {"Lock0"});
 }
 

@@ -36,7 +36,7 @@ std::string FiveDocks(int optionalLocks = 3) {
   for (int k = 0; k < optionalLocks; ++k) {
     optional.push_back("Lock" + std::to_string(k));
     objects.push_back(island::Lock(optional.back(), Vec3(6.0f * static_cast<float>(k), 0.0f, -10.0f), StockType::Wood, 2,
-                                   false, 2));
+                                   {.unlocks = 2}));
   }
   return island::Level(objects, chain, optional);
 }
@@ -269,9 +269,9 @@ TEST_F(LevelChainTest, OptionalLockRecordsItsFlagAndLeavesTheChain) {
 
 TEST_F(LevelChainTest, NecessaryLockAdvancesTheChainAndLeavesTheUnlockList) {
   std::vector<nlohmann::json> objects = {
-      island::Lock("Bridge", Vec3(0.0f, 0.0f, 10.0f), StockType::Wood, 2, true, 2),
+      island::Lock("Bridge", Vec3(0.0f, 0.0f, 10.0f), StockType::Wood, 2, {.necessary = true, .unlocks = 2}),
       island::Dock("Dock0", Vec3(6.0f, 0.0f, 10.0f), StockType::Wood, 2),
-      island::Lock("Lock0", Vec3(0.0f, 0.0f, -10.0f), StockType::Wood, 2, false, 2),
+      island::Lock("Lock0", Vec3(0.0f, 0.0f, -10.0f), StockType::Wood, 2, {.unlocks = 2}),
   };
   Boot(Stored({island::Level(objects, {"Bridge", "Dock0"}, {"Lock0"})}, 0));
   EXPECT_FALSE(Active("Bridge/Unlock0"));
@@ -287,7 +287,7 @@ TEST_F(LevelChainTest, NecessaryLockAdvancesTheChainAndLeavesTheUnlockList) {
 TEST_F(LevelChainTest, LockWithNothingToUnlockStillCompletesAndRecordsItsFlag) {
   std::vector<nlohmann::json> objects = {
       island::Dock("Dock0", Vec3(6.0f, 0.0f, 10.0f), StockType::Wood, 2),
-      island::Lock("Empty", Vec3(0.0f, 0.0f, -10.0f), StockType::Wood, 1, false, 0),
+      island::Lock("Empty", Vec3(0.0f, 0.0f, -10.0f), StockType::Wood, 1, {.unlocks = 0}),
   };
   Boot(Stored({island::Level(objects, {"Dock0"}, {"Empty"})}, 0));
   Fill("Empty", StockType::Wood, 1);

@@ -28,17 +28,29 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// An island whose chain is one far-away dock, with free demands "A" and "B" (B overlapping A's stand
-/// when `overlap`), which the tests configure themselves.
-IslandOptions FreeDemands(float givePerSecond = 0.1f, bool overlap = false, bool depositB = false, bool absorbA = false) {
+/// How the two free demands of `FreeDemands` are set up.
+struct FreeDemandsSetup {
+  /// The hand-over interval of the player configuration.
+  float givePerSecond = 0.1f;
+  /// B stands inside A's stand area.
+  bool overlap = false;
+  /// B is a deposit demand.
+  bool depositB = false;
+  /// A takes everything at once.
+  bool absorbA = false;
+};
+
+/// An island whose chain is one far-away dock, with free demands "A" and "B", which the tests
+/// configure themselves.
+IslandOptions FreeDemands(FreeDemandsSetup setup = {}) {
   std::vector<nlohmann::json> objects = {
       island::Dock("FarDock", Vec3(40.0f, 0.0f, 40.0f), StockType::Iron, 99),
-      island::DemandAt("A", Vec3(0.0f, 0.0f, 0.0f), false, absorbA),
-      island::DemandAt("B", overlap ? Vec3(0.5f, 0.0f, 0.0f) : Vec3(10.0f, 0.0f, 0.0f), depositB),
+      island::DemandAt("A", Vec3(0.0f, 0.0f, 0.0f), {.absorbAll = setup.absorbA}),
+      island::DemandAt("B", setup.overlap ? Vec3(0.5f, 0.0f, 0.0f) : Vec3(10.0f, 0.0f, 0.0f), {.deposit = setup.depositB}),
   };
   IslandOptions options;
   options.levels = {island::Level(objects, {"FarDock"})};
-  options.givePerSecond = givePerSecond;
+  options.givePerSecond = setup.givePerSecond;
   return options;
 }
 
@@ -87,7 +99,7 @@ TEST_F(DemandTest, StandingOnTheStandHandsOverOnlyTheRequiredKind) {
 }
 
 TEST_F(DemandTest, AbsorbingDemandTakesEveryKindInBackpackOrderAndCountsOnlyItsOwn) {
-  Boot(FreeDemands(0.1f, false, false, true));
+  Boot(FreeDemands({.absorbA = true}));
   A().SetRequirement(StockType::Wood, 10);
   Carry(StockType::Rock, 2);
   Carry(StockType::Wood, 3);
@@ -115,7 +127,7 @@ TEST_F(DemandTest, AbsorbingDemandTakesEveryKindInBackpackOrderAndCountsOnlyItsO
 
 TEST_F(DemandTest, ItemsComeOnePerIntervalOfThePlayerConfiguration) {
   const float interval = 0.25f;
-  Boot(FreeDemands(interval));
+  Boot(FreeDemands({.givePerSecond = interval}));
   EXPECT_FLOAT_EQ(A().giveSpeed, interval);
   A().SetRequirement(StockType::Wood, 10);
   Carry(StockType::Wood, 4);
@@ -176,7 +188,7 @@ TEST_F(DemandTest, OrdinaryDemandWithoutFinishActionStaysFull) {
 }
 
 TEST_F(DemandTest, DepositDemandStopsAtItsLimitAndReportsEveryItem) {
-  Boot(FreeDemands(0.1f, false, true));
+  Boot(FreeDemands({.depositB = true}));
   int convertReady = 0;
   std::vector<std::string> deposited;
   B().SetEventOnConvertReady([&] { ++convertReady; });
@@ -203,7 +215,7 @@ TEST_F(DemandTest, DepositDemandStopsAtItsLimitAndReportsEveryItem) {
 }
 
 TEST_F(DemandTest, UnsubscribedDepositHandlersHearNothing) {
-  Boot(FreeDemands(0.1f, false, true));
+  Boot(FreeDemands({.depositB = true}));
   int first = 0;
   int second = 0;
   B().SetEventOnConvertReady([] {});
@@ -222,7 +234,7 @@ TEST_F(DemandTest, UnsubscribedDepositHandlersHearNothing) {
 }
 
 TEST_F(DemandTest, SteppingOffDuringAHandOverStillCountsThatItemAndTakesNoMore) {
-  Boot(FreeDemands(0.25f));
+  Boot(FreeDemands({.givePerSecond = 0.25f}));
   A().SetRequirement(StockType::Wood, 10);
   Carry(StockType::Wood, 5);
 
@@ -240,7 +252,7 @@ TEST_F(DemandTest, SteppingOffDuringAHandOverStillCountsThatItemAndTakesNoMore) 
 }
 
 TEST_F(DemandTest, OverlappingStandsHandOverOneItemAtATime) {
-  Boot(FreeDemands(0.1f, true));
+  Boot(FreeDemands({.overlap = true}));
   A().SetRequirement(StockType::Wood, 10);
   B().SetRequirement(StockType::Wood, 10);
   Carry(StockType::Wood, 8);
@@ -260,7 +272,7 @@ TEST_F(DemandTest, OverlappingStandsHandOverOneItemAtATime) {
 }
 
 TEST_F(DemandTest, SteppingOffOneOfTwoOverlappingStandsKeepsOneHandOverAtATime) {
-  Boot(FreeDemands(0.3f, true));
+  Boot(FreeDemands({.givePerSecond = 0.3f, .overlap = true}));
   A().SetRequirement(StockType::Wood, 10);
   B().SetRequirement(StockType::Wood, 10);
   Carry(StockType::Wood, 6);
@@ -279,7 +291,7 @@ TEST_F(DemandTest, SteppingOffOneOfTwoOverlappingStandsKeepsOneHandOverAtATime) 
 }
 
 TEST_F(DemandTest, SteppingBackOnDuringAHandOverLosesNoItem) {
-  Boot(FreeDemands(0.3f));
+  Boot(FreeDemands({.givePerSecond = 0.3f}));
   A().SetRequirement(StockType::Wood, 10);
   const size_t pooled = rig().mechanics().stockList.size();
   Carry(StockType::Wood, 3);
@@ -319,7 +331,7 @@ TEST_F(DemandTest, ASecondEntryWithoutExitLeavesOnlyOneCheckingRoutine) {
 }
 
 TEST_F(DemandTest, AHandOverCutShortByHidingItsDemandFreesTheOthers) {
-  Boot(FreeDemands(0.3f));
+  Boot(FreeDemands({.givePerSecond = 0.3f}));
   A().SetRequirement(StockType::Wood, 10);
   B().SetRequirement(StockType::Wood, 10);
   Carry(StockType::Wood, 3);
@@ -336,7 +348,7 @@ TEST_F(DemandTest, AHandOverCutShortByHidingItsDemandFreesTheOthers) {
 }
 
 TEST_F(DemandTest, WrongKindOfEventIsRefusedWithDemandError) {
-  Boot(FreeDemands(0.1f, false, true));
+  Boot(FreeDemands({.depositB = true}));
   int finished = 0;
   A().SetEventOnFinish([&] { ++finished; });
   rig().log().Clear();

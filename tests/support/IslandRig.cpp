@@ -144,11 +144,11 @@ GameHostOptions HostOptions(const IslandOptions& options) {
 
 namespace island {
 
-json DemandAt(const std::string& name, Vec3 position, bool deposit, bool absorbAll) {
+json DemandAt(const std::string& name, Vec3 position, DemandSetup setup) {
   return {{"template", "templates/Demand.json"},
           {"name", name},
           {"position", Vec(position)},
-          {"overrides", {{"", {{"Demand", {{"isDepositDemand", deposit}, {"absorbAllIncomings", absorbAll}}}}}}}};
+          {"overrides", {{"", {{"Demand", {{"isDepositDemand", setup.deposit}, {"absorbAllIncomings", setup.absorbAll}}}}}}}};
 }
 
 json Dock(const std::string& name, Vec3 position, StockType type, int count) {
@@ -169,10 +169,10 @@ json Dock(const std::string& name, Vec3 position, StockType type, int count) {
                                     {{"name", "Build"}, {"components", json::array({{{"type", "ParticleEffect"}}})}}})}};
 }
 
-json Lock(const std::string& name, Vec3 position, StockType type, int count, bool necessary, int unlocks) {
+json Lock(const std::string& name, Vec3 position, StockType type, int count, LockSetup setup) {
   json children = json::array({DemandAt("Demand", Vec3(0.0f))});
   json unlockPaths = json::array();
-  for (int i = 0; i < unlocks; ++i) {
+  for (int i = 0; i < setup.unlocks; ++i) {
     const std::string child = "Unlock" + std::to_string(i);
     children.push_back({{"name", child}, {"active", false}});
     unlockPaths.push_back(name + "/" + child);
@@ -183,7 +183,7 @@ json Lock(const std::string& name, Vec3 position, StockType type, int count, boo
                                        {"fields",
                                         {{"stockType", KindName(type)},
                                          {"stockCount", count},
-                                         {"isNecessary", necessary},
+                                         {"isNecessary", setup.necessary},
                                          {"demand", name + "/Demand"},
                                          {"objectsToUnlock", unlockPaths}}}}})},
           {"children", children}};

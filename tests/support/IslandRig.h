@@ -22,12 +22,26 @@ namespace dw::test {
 /// Builders of the scene objects the island tests use, as scene-file JSON.
 namespace island {
 
+/// What a test demand does beyond the plain hand-over.
+struct DemandSetup {
+  /// Keeps what it is given (a deposit demand).
+  bool deposit = false;
+  /// Takes everything carried at once.
+  bool absorbAll = false;
+};
 /// A demand sign with its stand area (the game's demand template) at `position`.
-nlohmann::json DemandAt(const std::string& name, Vec3 position, bool deposit = false, bool absorbAll = false);
+nlohmann::json DemandAt(const std::string& name, Vec3 position, DemandSetup setup = {});
 /// A dock: broken and repaired models and its demand ("<name>/Demand").
 nlohmann::json Dock(const std::string& name, Vec3 position, StockType type, int count);
-/// A lock with its demand ("<name>/Demand") and `unlocks` objects below it ("<name>/Unlock0", ...).
-nlohmann::json Lock(const std::string& name, Vec3 position, StockType type, int count, bool necessary, int unlocks = 1);
+/// How a test lock takes part in the level.
+struct LockSetup {
+  /// On the main chain rather than optional.
+  bool necessary = false;
+  /// Objects it shows when opened ("<name>/Unlock0", ...).
+  int unlocks = 1;
+};
+/// A lock with its demand ("<name>/Demand") and the objects it unlocks below it.
+nlohmann::json Lock(const std::string& name, Vec3 position, StockType type, int count, LockSetup setup = {});
 /// A level scene: ground, player, spawn point, camera, the manager and the given objects.
 /// `chain` and `optional` name the objects of the main chain and the optional locks, in order.
 std::string Level(const std::vector<nlohmann::json>& objects, const std::vector<std::string>& chain,
