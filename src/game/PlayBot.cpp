@@ -12,6 +12,8 @@
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/ui/UiPass.h"
 #include "production/Demand.h"
 #include "production/StandArea.h"
 #include "stock/Backpack.h"
@@ -56,6 +58,8 @@ const Demand* StandInTheWay(Engine& engine, const Vec3& here, const Vec3& to, co
 constexpr float kRestX = 270.0f;
 constexpr float kRestY = 300.0f;
 constexpr float kDrag = 120.0f;
+// How long the bot looks at an ad before it presses the close button (frames)
+constexpr int kAdWaitFrames = 90;
 
 }  // namespace
 
@@ -67,6 +71,24 @@ void PlayBot::BeginFrame(Engine& engine) {
     stepStart_ = engine.FrameCount();
     return;
   }
+  // A full-screen ad covers the game: lift the finger, and where the ad waits for its close button,
+  // press it after a moment as a player would; the step's time does not run meanwhile
+  const LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>();
+  if (ads != nullptr && ads->IsShowing()) {
+    Release();
+    ++stepStart_;
+    if (!ads->ClosesByItself() && ++adFrames_ >= kAdWaitFrames) {
+      const auto [low, high] = UiPass::AdCloseButton(engine.GetInput().ScreenSize());
+      Record(ScriptedInput::Event::Kind::PointerDown, (low + high) * 0.5f);
+      Record(ScriptedInput::Event::Kind::PointerUp, (low + high) * 0.5f);
+      Log::Info("Bot: pressed the ad's close button at frame " + std::to_string(engine.FrameCount()));
+      adFrames_ = 0;
+    }
+    return;
+  }
+  adFrames_ = 0;
+  // Someone else lifted the finger meanwhile (a person closing the ad with the mouse): press again next time
+  if (pressed_ && !engine.GetInput().PointerHeld()) pressed_ = false;
   BotStep& step = plan_[next_];
   if (step.run(*this)) {
     Log::Info("Bot: done '" + step.label + "' at frame " + std::to_string(engine.FrameCount()));

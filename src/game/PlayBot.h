@@ -82,6 +82,7 @@ class PlayBot : public dw::EngineModule {
   int64_t routeFrame_ = -1000;
   dw::Vec3 steerTarget_{0.0f};
   int64_t steerFrame_ = -1000;
+  int adFrames_ = 0;
 };
 
 }  // namespace dw::game
