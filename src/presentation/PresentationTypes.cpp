@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/object/Registry.h"
 #include "presentation/Giftbox.h"
+#include "presentation/GoalGuide.h"
 #include "presentation/Seagull.h"
 #include "presentation/Shark.h"
 #include "presentation/SoundService.h"
@@ -18,6 +19,7 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<Shark>("Shark");
   registry.AddComponent<textFX>("textFX");
   registry.AddComponent<Giftbox>("Giftbox");
+  registry.AddComponent<GoalGuide>("GoalGuide");
   registry.AddComponent<SoundService>("SoundService");
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");
