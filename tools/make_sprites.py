@@ -98,10 +98,10 @@ def grown(shape, by):
     return lambda p: shape(p) - by
 
 
-OUTLINE = (0.15, 0.2, 0.23, 1.0)
+# Greys only, as every sprite: a sprite's colour tints the picture
+OUTLINE = (0.2, 0.2, 0.2, 1.0)
 WHITE = (1.0, 1.0, 1.0, 1.0)
-BACK = (0.15, 0.2, 0.23, 0.55)
-RED = (0.9, 0.27, 0.2, 1.0)
+BACK = (0.2, 0.2, 0.2, 0.55)
 
 
 def main():
@@ -109,7 +109,7 @@ def main():
     write_png(os.path.join(OUT, "Hand.png"), paint([(grown(hand, 0.03), OUTLINE), (hand, WHITE)]))
     back = lambda p: disc(p, (0.5, 0.5), 0.48)
     write_png(os.path.join(OUT, "SoundOn.png"), paint([(back, BACK), (speaker, WHITE), (waves, WHITE)]))
-    write_png(os.path.join(OUT, "SoundOff.png"), paint([(back, BACK), (speaker, WHITE), (cross, RED)]))
+    write_png(os.path.join(OUT, "SoundOff.png"), paint([(back, BACK), (speaker, WHITE), (cross, WHITE)]))
 
 
 if __name__ == "__main__":
