@@ -163,11 +163,12 @@ BotStep PlayChainToTheEnd() {
     Demand* demand = OpenDemand(engine);
     if (std::getenv("DRIFTWOOD_BOT_TRACE") && engine.FrameCount() % 120 == 0) {
       const Vec3 at = bot.PlayerPosition();
-      std::fprintf(stderr, "bot %lld: at (%.2f, %.2f, %.2f) progress %d demand %s carried %d\n",
+      std::fprintf(stderr, "bot %lld: at (%.2f, %.2f, %.2f) progress %d demand %s carried %d (%d %d %d %d)\n",
                    static_cast<long long>(engine.FrameCount()), at.x, at.y, at.z,
                    HCService::instance->dataService->levelProgress,
                    demand ? (demand->Owner().Parent() ? demand->Owner().Parent()->Name().c_str() : "?") : "none",
-                   CarriedAll());
+                   CarriedAll(), Carried(StockType::Wood), Carried(StockType::Board), Carried(StockType::Rock),
+                   Carried(StockType::Iron));
     }
     if (demand == nullptr) {
       bot.Release();

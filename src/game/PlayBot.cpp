@@ -1,23 +1,65 @@
 #include "game/PlayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "core/HCService.h"
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/ui/UiPass.h"
+#include "production/Demand.h"
+#include "production/StandArea.h"
+#include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
+#include "stock/Stock.h"
 
 namespace dw::game {
 
 namespace {
 
+// A stand pulls from the backpack while the character's pick-up sphere touches its square: keep this far
+// from the middle of a stand the bot is not heading for, when it wants something the backpack holds
+constexpr float kStandClearance = 2.1f;
+
+bool Carries(StockType kind) {
+  for (const Ref<Stock>& stock : HCService::instance->mechanicManager->backpack->stockList) {
+    if (stock && stock->stockType == kind) return true;
+  }
+  return false;
+}
+
+// The middle of the first stand that would pull from the backpack on the straight way from `here` to `to`
+const Demand* StandInTheWay(Engine& engine, const Vec3& here, const Vec3& to, const Vec3& target) {
+  const Vec2 a(here.x, here.z);
+  const Vec2 b(to.x, to.z);
+  const Vec2 ab = b - a;
+  const float length = glm::length(ab);
+  if (length < 0.01f) return nullptr;
+  for (const Demand* demand : engine.FindObjectsOfType<Demand>()) {
+    if (!demand->IsActiveAndEnabled() || !demand->standArea || !demand->standArea->Owner().ActiveInHierarchy()) continue;
+    if (demand->filledStock >= demand->requiredStock || !Carries(demand->stockType)) continue;
+    const Vec3 stand = demand->standArea->GetTransform().Position();
+    const Vec2 c(stand.x, stand.z);
+    if (glm::length(c - Vec2(target.x, target.z)) < 1.5f || glm::length(c - a) < kStandClearance) continue;
+    const float t = glm::clamp(glm::dot(c - a, ab) / (length * length), 0.0f, 1.0f);
+    if (glm::length(a + ab * t - c) < kStandClearance) return demand;
+  }
+  return nullptr;
+}
+
 // Where the finger rests and how far it drags: far enough that the push is at its cap
 constexpr float kRestX = 270.0f;
 constexpr float kRestY = 300.0f;
 constexpr float kDrag = 120.0f;
+// How long the bot looks at an ad before it presses the close button (frames)
+constexpr int kAdWaitFrames = 90;
 
 }  // namespace
 
@@ -29,6 +71,24 @@ void PlayBot::BeginFrame(Engine& engine) {
     stepStart_ = engine.FrameCount();
     return;
   }
+  // A full-screen ad covers the game: lift the finger, and where the ad waits for its close button,
+  // press it after a moment as a player would; the step's time does not run meanwhile
+  const LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>();
+  if (ads != nullptr && ads->IsShowing()) {
+    Release();
+    ++stepStart_;
+    if (!ads->ClosesByItself() && ++adFrames_ >= kAdWaitFrames) {
+      const auto [low, high] = UiPass::AdCloseButton(engine.GetInput().ScreenSize());
+      Record(ScriptedInput::Event::Kind::PointerDown, (low + high) * 0.5f);
+      Record(ScriptedInput::Event::Kind::PointerUp, (low + high) * 0.5f);
+      Log::Info("Bot: pressed the ad's close button at frame " + std::to_string(engine.FrameCount()));
+      adFrames_ = 0;
+    }
+    return;
+  }
+  adFrames_ = 0;
+  // Someone else lifted the finger meanwhile (a person closing the ad with the mouse): press again next time
+  if (pressed_ && !engine.GetInput().PointerHeld()) pressed_ = false;
   BotStep& step = plan_[next_];
   if (step.run(*this)) {
     Log::Info("Bot: done '" + step.label + "' at frame " + std::to_string(engine.FrameCount()));
@@ -69,10 +129,132 @@ bool PlayBot::Steer(const Vec3& target, float radius) {
     return false;
   }
   // A drag to the right walks towards -x and a drag up towards -z
-  const Vec2 direction = toTarget / distance;
+  // The way ahead is looked at every few frames; the finger holds its direction in between
+  const int64_t frame = engine_->FrameCount();
+  if (frame - steerFrame_ < 3 && glm::length(target - steerTarget_) < 0.3f) return false;
+  steerFrame_ = frame;
+  steerTarget_ = target;
+  Vec3 next = NextWaypoint(target);
+  // Round a stand that would take what the backpack carries for something else, on the side the bot is on
+  if (const Demand* stand = StandInTheWay(*engine_, here, next, target)) {
+    const Vec3 c = stand->standArea->GetTransform().Position();
+    const Vec2 along = glm::normalize(Vec2(next.x - here.x, next.z - here.z));
+    Vec2 side(-along.y, along.x);
+    if (glm::dot(Vec2(here.x - c.x, here.z - c.z), side) < 0.0f) side = -side;
+    const auto around = [&](Vec2 way) {
+      return Vec3(c.x + way.x * (kStandClearance + 0.6f) + along.x * 0.5f, here.y,
+                  c.z + way.y * (kStandClearance + 0.6f) + along.y * 0.5f);
+    };
+    // The near side may be where the machine stands: then the far side
+    next = Open(here, around(side), target) ? around(side) : around(-side);
+  }
+  // Something solid straight ahead (a machine, a tree): the first heading turned either way that is free
+  Vec2 heading(next.x - here.x, next.z - here.z);
+  if (glm::length(heading) > 0.01f) {
+    heading = glm::normalize(heading);
+    const float probe = std::min(2.0f, glm::length(Vec2(next.x - here.x, next.z - here.z)));
+    for (float turn : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f}) {
+      const Vec2 way(heading.x * std::cos(turn) - heading.y * std::sin(turn),
+                     heading.x * std::sin(turn) + heading.y * std::cos(turn));
+      const Vec3 ahead(here.x + way.x * probe, here.y, here.z + way.y * probe);
+      if (Open(here, ahead, target)) {
+        next = Vec3(here.x + way.x * 3.0f, here.y, here.z + way.y * 3.0f);
+        break;
+      }
+    }
+  }
+  Vec2 toNext(next.x - here.x, next.z - here.z);
+  if (glm::length(toNext) < 0.01f) toNext = toTarget;
+  const Vec2 direction = toNext / glm::length(toNext);
   const Vec2 finger(std::round(kRestX - direction.x * kDrag), std::round(kRestY - direction.y * kDrag));
   if (finger != pointer_) Record(ScriptedInput::Event::Kind::PointerMove, finger);
   return false;
+}
+
+bool PlayBot::Open(const Vec3& from, const Vec3& to, const Vec3& goal) const {
+  const Vec3 start(from.x, 0.8f, from.z);
+  const Vec3 end(to.x, 0.8f, to.z);
+  const float length = glm::length(end - start);
+  if (length < 0.01f) return true;
+  const SceneObject* player = HCService::instance->mechanicManager->playerObject.Get();
+  for (const SweepHit& hit : Physics(*engine_).SphereCastAll(start, 0.35f, (end - start) / length, length)) {
+    if (hit.collider->isTrigger) continue;
+    // The tree or rock being walked up to is in the way on purpose
+    const Vec3 at = hit.collider->Owner().transform.Position();
+    if (glm::length(Vec2(at.x - goal.x, at.z - goal.z)) < 1.2f) continue;
+    const SceneObject* owner = &hit.collider->Owner();
+    while (owner != nullptr && owner != player) owner = owner->Parent();
+    if (owner == nullptr) return false;
+  }
+  return true;
+}
+
+bool PlayBot::Clear(const Vec3& from, const Vec3& to) const {
+  Vec3 start(from.x, 0.8f, from.z);
+  const Vec3 end(to.x, 0.8f, to.z);
+  const float length = glm::length(end - start);
+  if (length < 0.01f) return true;
+  for (const SweepHit& hit : Physics(*engine_).SphereCastAll(start, 0.3f, (end - start) / length, length)) {
+    // A wall the character leans on already does not stand in the way of walking off it
+    if (hit.distance <= 0.0f || hit.collider->isTrigger) continue;
+    if (hit.collider->Owner().Name().rfind("Wall", 0) == 0) return false;
+  }
+  return true;
+}
+
+Vec3 PlayBot::NextWaypoint(const Vec3& target) {
+  const int64_t frame = engine_->FrameCount();
+  const Vec3 here = PlayerPosition();
+  const bool arrived = glm::length(Vec2(routeNext_.x - here.x, routeNext_.z - here.z)) < 0.7f;
+  if (!arrived && frame - routeFrame_ < 15 && glm::length(target - routeTarget_) < 0.5f) return routeNext_;
+  routeFrame_ = frame;
+  routeTarget_ = target;
+  routeNext_ = target;
+  if (Clear(here, target)) return routeNext_;
+  SceneObject* path = engine_->FindObject("Path");
+  if (path == nullptr) return routeNext_;
+  // Shortest way over the path points (Dijkstra on a handful of nodes): 0 is here, 1 the target
+  std::vector<Vec3> nodes{here, target};
+  for (SceneObject* point : path->Children()) {
+    const Vec3 at = point->transform.Position();
+    if (glm::length(Vec2(at.x - here.x, at.z - here.z)) >= 0.7f) nodes.push_back(at);
+  }
+  const size_t count = nodes.size();
+  std::vector<float> cost(count, std::numeric_limits<float>::max());
+  std::vector<size_t> from(count, 0);
+  std::vector<bool> done(count, false);
+  cost[0] = 0.0f;
+  for (size_t round = 0; round < count; ++round) {
+    size_t best = count;
+    for (size_t i = 0; i < count; ++i) {
+      if (!done[i] && cost[i] < std::numeric_limits<float>::max() && (best == count || cost[i] < cost[best])) best = i;
+    }
+    if (best == count || best == 1) break;
+    done[best] = true;
+    for (size_t i = 1; i < count; ++i) {
+      if (done[i]) continue;
+      const float step = glm::length(nodes[i] - nodes[best]);
+      if (cost[best] + step < cost[i] && Clear(nodes[best], nodes[i])) {
+        cost[i] = cost[best] + step;
+        from[i] = best;
+      }
+    }
+  }
+  // No way round found from here (pressed into a corner): first back off to the nearest open path point
+  if (cost[1] == std::numeric_limits<float>::max()) {
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 2; i < count; ++i) {
+      if (cost[i] < nearest && from[i] == 0) {
+        nearest = cost[i];
+        routeNext_ = nodes[i];
+      }
+    }
+    return routeNext_;
+  }
+  size_t step = 1;
+  while (from[step] != 0) step = from[step];
+  routeNext_ = nodes[step];
+  return routeNext_;
 }
 
 void PlayBot::Release() {

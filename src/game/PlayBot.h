@@ -47,7 +47,8 @@ class PlayBot : public dw::EngineModule {
   /// Writes the recorded events as a JSON-lines input script.
   void WriteScript(const std::filesystem::path& file) const;
 
-  /// Pushes the character towards a point on the ground; true when it is within `radius`.
+  /// Pushes the character towards a point on the ground; true when it is within `radius`. When a shore
+  /// wall stands in the straight way, it walks through the island's "Path" points (bridge ends, corners).
   bool Steer(const dw::Vec3& target, float radius);
   /// Lifts the finger if it is down.
   void Release();
@@ -59,6 +60,14 @@ class PlayBot : public dw::EngineModule {
 
  private:
   void Record(dw::ScriptedInput::Event::Kind kind, dw::Vec2 position);
+  /// Where to head for now on the way to `target`: the target itself, or the first path point of the
+  /// shortest way round the walls.
+  dw::Vec3 NextWaypoint(const dw::Vec3& target);
+  /// True when no shore wall stands between two points.
+  bool Clear(const dw::Vec3& from, const dw::Vec3& to) const;
+  /// True when nothing solid at all (machines, trees, walls) stands between two points, leaving out
+  /// whatever stands at `goal`.
+  bool Open(const dw::Vec3& from, const dw::Vec3& to, const dw::Vec3& goal) const;
 
   std::vector<BotStep> plan_;
   size_t next_ = 0;
@@ -68,6 +77,12 @@ class PlayBot : public dw::EngineModule {
   bool pressed_ = false;
   dw::Vec2 pointer_{0.0f, 0.0f};
   std::vector<dw::ScriptedInput::Event> recorded_;
+  dw::Vec3 routeTarget_{0.0f};
+  dw::Vec3 routeNext_{0.0f};
+  int64_t routeFrame_ = -1000;
+  dw::Vec3 steerTarget_{0.0f};
+  int64_t steerFrame_ = -1000;
+  int adFrames_ = 0;
 };
 
 }  // namespace dw::game

@@ -4,6 +4,7 @@
 #include "level/LevelManager.h"
 #include "level/OptionalLock.h"
 #include "level/ScienceLock.h"
+#include "level/ShoreGate.h"
 #include "platform/Engine.h"
 
 namespace dw::game {
@@ -14,6 +15,7 @@ void RegisterLevelTypes(dw::Engine& engine) {
   registry.AddComponent<Dock>("Dock");
   registry.AddComponent<OptionalLock>("OptionalLock");
   registry.AddComponent<ScienceLock>("ScienceLock");
+  registry.AddComponent<ShoreGate>("ShoreGate");
 }
 
 }  // namespace dw::game

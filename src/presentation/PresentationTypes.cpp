@@ -3,6 +3,9 @@
 #include "platform/Engine.h"
 #include "platform/object/Registry.h"
 #include "presentation/Giftbox.h"
+#include "presentation/FirstSteps.h"
+#include "presentation/GoalGuide.h"
+#include "presentation/SoundButton.h"
 #include "presentation/Seagull.h"
 #include "presentation/Shark.h"
 #include "presentation/SoundService.h"
@@ -18,6 +21,9 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<Shark>("Shark");
   registry.AddComponent<textFX>("textFX");
   registry.AddComponent<Giftbox>("Giftbox");
+  registry.AddComponent<GoalGuide>("GoalGuide");
+  registry.AddComponent<FirstSteps>("FirstSteps");
+  registry.AddComponent<SoundButton>("SoundButton");
   registry.AddComponent<SoundService>("SoundService");
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");

@@ -211,6 +211,7 @@ TEST(Boot, AFailingStartUpActionEndsTheRunAndTheListKeepsItsEntries) {
 
 TEST(Boot, AStoredIslandPastTheLastSceneCyclesBack) {
   GameHostOptions options = BareLevels();
+  options.buildList = Names{"Splash", "Level 0", "Level 1"};
   options.storeInts = {{"currentLevel", 5}, {"MaxWoodConverterLevel", 1}};
   options.storeStrings = {{"skinList", "[false]"}};
   GameHost host(options);

@@ -1,5 +1,5 @@
 // The first island played by scripted pointer input alone: chop a tree, carry the logs, repair the
-// first dock, then walk off the edge of the island.
+// first dock, then walk towards the sea, where the wall at the water line holds the character.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,10 +55,11 @@ TEST(FirstDockPlay, ScriptedPointerInputChopsCarriesAndRepairsTheFirstDock) {
   EXPECT_EQ(1u, PlayerBackpack().stockList.size());
   EXPECT_EQ("1", WoodCounter());
 
-  // Off the edge: back on the spawn point with nothing on the back
-  ASSERT_TRUE(game.StepUntil([] { return PlayerBackpack().stockList.empty(); }, 400));
-  EXPECT_NEAR(0.0f, PlayerPosition().x, 0.1f);
-  EXPECT_NEAR(0.0f, PlayerPosition().z, 0.1f);
+  // Towards the sea: the wall at the water line holds the character on the sand, log and all
+  game.Step(static_cast<int>(1170 - game.engine().FrameCount()));
+  EXPECT_EQ(1u, PlayerBackpack().stockList.size());
+  EXPECT_GT(PlayerPosition().y, -0.3f);
+  EXPECT_LT(PlayerPosition().x, -7.0f) << "it walked up to the water line";
   EXPECT_TRUE(game.log().Lines().size() > 0);
   for (const auto& line : game.log().Lines()) EXPECT_FALSE(line.error) << line.text;
 }

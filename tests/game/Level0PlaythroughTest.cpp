@@ -101,15 +101,23 @@ TEST(Level0Playthrough, TheProgramPlaysTheSameScriptFromTheCommandLineAndStartsA
 }
 
 // The bot plays the islands as they are now: when a layout change leaves an island that cannot be
-// finished, this says so (and the recorded script above then needs making again with driftwood_playbot)
-TEST(Level0Playthrough, TheBotFinishesBothIslands) {
+// finished, this says so (and the recorded script above then needs making again with driftwood_playbot).
+// All five in order, then the first one comes round again.
+TEST(Level0Playthrough, TheBotFinishesAllFiveIslandsInOrderAndTheFirstComesRoundAgain) {
   GameHost game;
   game.Start();
-  auto& bot = static_cast<PlayBot&>(game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(2))));
+  auto& bot = static_cast<PlayBot&>(game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(5))));
   ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 300));
-  ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == 2 || bot.Failed(); }, 60 * 60 * 10))
-      << "the bot was at '" << bot.CurrentLabel() << "'";
+  ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == 5 || bot.Failed(); }, 60 * 60 * 20))
+      << "the bot was at '" << bot.CurrentLabel() << "' on island " << game.data().currentLevel;
   EXPECT_FALSE(bot.Failed()) << bot.CurrentLabel();
+  ASSERT_TRUE(game.StepUntil([&] { return Loaded(game, "Level 0"); }, 60 * 4));
+  int at = 0;
+  for (int island = 0; island < 5; ++island) {
+    const std::string closed = "Level " + std::to_string(island) + "KAPATILDI";
+    at = game.log().IndexOf(closed, at);
+    ASSERT_GE(at, 0) << closed << " missing or out of order";
+  }
   EXPECT_TRUE(game.log().Contains("Wood Converter Converter Chain Completed"));
   EXPECT_TRUE(game.log().Contains("Stone Converter Converter Chain Completed"));
   for (const std::string& error : game.ErrorLines()) ADD_FAILURE() << error;

@@ -62,6 +62,8 @@ class LocalAdNetwork : public EngineModule, public AdNetwork {
   /// Whether a shown ad closes by itself when its time is up (headless, the default) or stays open
   /// until `Close` (with a window, where the player presses its close button).
   void SetClosesByItself(bool closes) { closesByItself_ = closes; }
+  /// Whether a shown ad closes by itself when its time is up.
+  bool ClosesByItself() const { return closesByItself_; }
   /// The player taps the open ad.
   void Click();
   /// Whether the SDK was initialised.

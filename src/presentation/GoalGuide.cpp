@@ -1,0 +1,143 @@
+#include "presentation/GoalGuide.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/HCService.h"
+#include "harvest/Seed.h"
+#include "level/LevelManager.h"
+#include "persistence/DataService.h"
+#include "platform/Engine.h"
+#include "platform/object/Registry.h"
+#include "platform/object/SceneObject.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "presentation/UIService.h"
+#include "production/Converter.h"
+#include "production/Demand.h"
+#include "production/StandArea.h"
+#include "stock/Backpack.h"
+#include "stock/MechanicManager.h"
+#include "stock/Stock.h"
+#include "stock/Stockpile.h"
+
+namespace dw::game {
+
+namespace {
+
+// A stand's square is 2 m across: the player stands on it within 1 m of its middle on both axes
+constexpr float kStandHalf = 1.0f;
+// Close enough to a tree or rock for the tool to reach it, or to a pile to pick from it
+constexpr float kNodeReach = 1.6f;
+constexpr float kPileReach = 1.4f;
+
+bool Carries(const Backpack& backpack, StockType kind) {
+  for (const dw::Ref<Stock>& stock : backpack.stockList) {
+    if (stock && stock->stockType == kind) return true;
+  }
+  return false;
+}
+
+bool IsRaw(StockType kind) { return kind == StockType::Wood || kind == StockType::Rock; }
+
+}  // namespace
+
+void GoalGuide::Describe(dw::TypeBuilder<GoalGuide>& type) {
+  type.Field("arrow", &GoalGuide::arrow)
+      .Field("marker", &GoalGuide::marker)
+      .Field("arrowDistance", &GoalGuide::arrowDistance)
+      .Field("markerHeight", &GoalGuide::markerHeight)
+      .Field("bounceHeight", &GoalGuide::bounceHeight)
+      .Field("bounceRate", &GoalGuide::bounceRate);
+}
+
+void GoalGuide::OnStart() {
+  arrow->SetActive(false);
+  marker->SetActive(false);
+}
+
+void GoalGuide::OnFrame(float deltaTime) {
+  time_ += deltaTime;
+  showing_ = !ScreenCovered() && FindGoal();
+  const dw::Vec3 player = showing_ ? HCService::instance->mechanicManager->playerObject->transform.Position() : dw::Vec3(0.0f);
+  // Standing on the goal: nothing to point at until the goal changes
+  if (showing_) {
+    const float dx = std::abs(goal_.x - player.x);
+    const float dz = std::abs(goal_.z - player.z);
+    showing_ = goalIsSource_ ? std::hypot(dx, dz) > reach_ : (dx > kStandHalf || dz > kStandHalf);
+  }
+  if (arrow->ActiveSelf() != showing_) arrow->SetActive(showing_);
+  if (marker->ActiveSelf() != showing_) marker->SetActive(showing_);
+  if (showing_) Place(player);
+}
+
+bool GoalGuide::ScreenCovered() const {
+  const LocalAdNetwork* ads = GetEngine().FindModule<LocalAdNetwork>();
+  if (ads != nullptr && ads->IsShowing()) return true;
+  const UIService* ui = HCService::instance ? HCService::instance->uiService.Get() : nullptr;
+  return ui != nullptr && ui->splashImage && ui->splashImage->ActiveInHierarchy();
+}
+
+bool GoalGuide::FindGoal() {
+  const HCService* hub = HCService::instance.Get();
+  if (hub == nullptr || !hub->mechanicManager || !hub->dataService) return false;
+  const MechanicManager& mechanics = *hub->mechanicManager;
+  if (!mechanics.levelManager || !mechanics.playerObject || !mechanics.backpack) return false;
+  const int progress = hub->dataService->levelProgress;
+  const auto& chain = mechanics.levelManager->levelChainObjects;
+  if (progress < 0 || progress >= static_cast<int>(chain.size()) || !chain[static_cast<size_t>(progress)]) return false;
+  // The element's own demand that still waits for items (a converter's build demand, a dock's, a lock's)
+  const Demand* wanted = nullptr;
+  for (const Demand* demand : chain[static_cast<size_t>(progress)]->GetComponentsInChildren<Demand>()) {
+    if (demand->IsActiveAndEnabled() && !demand->isDepositDemand && demand->standArea &&
+        demand->filledStock < demand->requiredStock) {
+      wanted = demand;
+      break;
+    }
+  }
+  if (wanted == nullptr) return false;
+  goal_ = wanted->standArea->GetTransform().Position();
+  goalIsSource_ = false;
+  if (Carries(*mechanics.backpack, wanted->stockType)) return true;
+  FindSource(wanted->stockType, mechanics.playerObject->transform.Position());
+  return true;
+}
+
+bool GoalGuide::FindSource(StockType kind, const dw::Vec3& from) {
+  if (!IsRaw(kind)) {
+    for (const Converter* converter : GetEngine().FindObjectsOfType<Converter>()) {
+      if (converter->output_stock != kind || converter->ConverterLevel <= 0 || !converter->stockpile) continue;
+      goal_ = converter->stockpile->GetTransform().Position();
+      goalIsSource_ = true;
+      reach_ = kPileReach;
+      return true;
+    }
+    return false;
+  }
+  float best = std::numeric_limits<float>::max();
+  for (const Seed* seed : GetEngine().FindObjectsOfType<Seed>()) {
+    if (seed->stockSourceType != kind || seed->health <= 0) continue;
+    const dw::Vec3 at = seed->GetTransform().Position();
+    const float distance = std::hypot(at.x - from.x, at.z - from.z);
+    if (distance < best) {
+      best = distance;
+      goal_ = at;
+    }
+  }
+  if (best == std::numeric_limits<float>::max()) return false;
+  goalIsSource_ = true;
+  reach_ = kNodeReach;
+  return true;
+}
+
+void GoalGuide::Place(const dw::Vec3& player) {
+  dw::Vec3 toGoal(goal_.x - player.x, 0.0f, goal_.z - player.z);
+  const float distance = glm::length(toGoal);
+  toGoal = distance > 1e-3f ? toGoal / distance : dw::Vec3(0.0f, 0.0f, -1.0f);
+  arrow->transform.SetPositionAndRotation(dw::Vec3(player.x, player.y + 0.06f, player.z) + toGoal * arrowDistance,
+                                          dw::math::LookRotation(toGoal));
+  const float bounce = bounceHeight * std::abs(std::sin(time_ * bounceRate * dw::math::kPi));
+  marker->transform.SetPositionAndRotation(goal_ + dw::Vec3(0.0f, markerHeight + bounce, 0.0f),
+                                           dw::math::Euler(dw::Vec3(0.0f, std::fmod(time_ * 90.0f, 360.0f), 0.0f)));
+}
+
+}  // namespace dw::game

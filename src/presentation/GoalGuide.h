@@ -1,0 +1,63 @@
+#pragma once
+// Points the way to what the island wants next: an arrow at the player's feet turned towards the stand of
+// the chain element that is due, and a marker bouncing above that stand. When the backpack holds nothing
+// the stand wants, both point at where it comes from instead: the nearest tree or rock that yields it, or
+// the pile of the machine that makes it. Both go while the player stands there and while a full-screen
+// ad or the splash picture covers the game.
+#include "platform/base/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Describe.h"
+#include "platform/object/Ref.h"
+#include "stock/StockType.h"
+
+namespace dw {
+class SceneObject;
+}  // namespace dw
+
+namespace dw::game {
+
+/// The guide to the current goal (an arrow at the feet and a marker above the goal).
+class GoalGuide : public dw::Component {
+ public:
+  /// The arrow laid on the ground beside the player; its +z points at the goal.
+  dw::Ref<dw::SceneObject> arrow;
+  /// The marker that bounces above the goal.
+  dw::Ref<dw::SceneObject> marker;
+  /// How far from the player's centre the arrow lies, in metres.
+  float arrowDistance = 1.5f;
+  /// Height of the marker's lowest point above the goal, in metres.
+  float markerHeight = 3.0f;
+  /// How high the marker bounces, in metres.
+  float bounceHeight = 0.4f;
+  /// Bounces per second.
+  float bounceRate = 1.5f;
+
+  /// Fields a scene sets: "arrow", "marker", "arrowDistance", "markerHeight", "bounceHeight", "bounceRate".
+  static void Describe(dw::TypeBuilder<GoalGuide>& type);
+
+  /// Hidden until there is a goal.
+  void OnStart() override;
+  /// Finds the goal, then shows and places the arrow and the marker, or hides them.
+  void OnFrame(float deltaTime) override;
+
+  /// Whether the arrow and marker are shown.
+  bool Showing() const { return showing_; }
+  /// Where the guide points (valid while `Showing()`).
+  dw::Vec3 Goal() const { return goal_; }
+  /// True when the goal is a source (a node or a pile) rather than the stand itself.
+  bool GoalIsSource() const { return goalIsSource_; }
+
+ private:
+  bool FindGoal();
+  bool ScreenCovered() const;
+  bool FindSource(StockType kind, const dw::Vec3& from);
+  void Place(const dw::Vec3& player);
+
+  bool showing_ = false;
+  bool goalIsSource_ = false;
+  dw::Vec3 goal_{0.0f};
+  float reach_ = 1.0f;
+  float time_ = 0.0f;
+};
+
+}  // namespace dw::game
