@@ -354,6 +354,9 @@ TEST_P(HorizonTest, AWorldAnchoredLabelFollowsItsObjectOnScreen) {
 }
 
 TEST_P(HorizonTest, AnOpenAdCoversTheScreenUntilItsCloseButtonIsPressed) {
+  // Short ad times: each frame here is drawn by the software rasteriser and read back, and the shipped
+  // load delay and show time made this test draw some 400 of them (minutes on two loaded cores)
+  host.WriteAsset("config/ads.json", R"({"loadDelaySeconds": 0.1, "showSeconds": 0.25})");
   dw::Renderer* renderer = Start();
   if (renderer == nullptr) GTEST_SKIP() << skipped;
   auto* ads = host.engine().FindModule<dw::LocalAdNetwork>();
@@ -362,6 +365,7 @@ TEST_P(HorizonTest, AnOpenAdCoversTheScreenUntilItsCloseButtonIsPressed) {
   ads->LoadInterstitial(ads->Settings().interstitialAdUnit);
   ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialReady(ads->Settings().interstitialAdUnit); }));
   ads->ShowInterstitial(ads->Settings().interstitialAdUnit);
+  ASSERT_FLOAT_EQ(0.25f, ads->Settings().showSeconds);
   host.Step(static_cast<int>(ads->Settings().showSeconds * 60.0f) + 30);
   ASSERT_TRUE(ads->IsShowing()) << "with a window the player closes the ad";
   const Pixels covered(renderer->LastFrame());
