@@ -2,7 +2,8 @@
 """Writes assets/scenes/BenchPeer.json, the benchmark scene built like a general engine's reference
 workload: a 40 x 1 x 40 ground, 25 trees and 15 rocks at fixed places sharing their meshes and
 materials, a capsule player running round a circle with a sensing trigger and 30 pooled items for
-the stack on its back, a following camera and one HUD line. Run: python3 tools/make_benchpeer.py
+the stack on its back, a following camera, the sun without shadows over a plain background, and one
+HUD line. Run: python3 tools/make_benchpeer.py
 """
 import json
 import math
@@ -55,6 +56,8 @@ def main():
              "follow": "Player", "lookAt": "Player", "offset": [0, 6, -9], "smoothing": 0.15, "priority": 10}}]},
         {"name": "Hud", "components": [{"type": "UiText", "fields": {
             "anchor": [0, 1], "offset": [260, -40], "size": [500, 40], "layer": 10, "text": "", "fontSize": 24}}]},
+        {"name": "Look", "components": [{"type": "SceneLook", "fields": {
+            "sky": False, "background": "#8fb3cf", "sea": False, "shadows": False}}]},
         {"name": "Meter", "components": [{"type": "BenchPeerMeter", "fields": {"hud": "Hud", "player": "Player"}}]},
     ]
     with open(SCENE, "w") as out:
