@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     drawing.screenshotFile = line->screenshotFile;
     try {
       engine.SetPlatform(dw::SdlPlatform::Open(window));
+      if (line->uncapped && engine.GetPlatform().GetWindow() != nullptr) engine.GetPlatform().GetWindow()->SetVsync(false);
       engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing));
     } catch (const std::exception& failed) {
       dw::Log::Error(failed.what());
@@ -135,6 +136,11 @@ int main(int argc, char** argv) {
   engine.Boot();
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;
+    // Uncapped frames step the clock by the target frame time, as headless ones do, as fast as they draw
+    if (line->uncapped) {
+      engine.RunFrame();
+      continue;
+    }
     // The platform's clock: fixed headless; with a window real time capped at the target rate (the
     // engine clamps a long frame and steps physics at its fixed rate from the elapsed time)
     engine.RunFrame(engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate()));

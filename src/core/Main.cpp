@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ServiceLocator.h"
+#include "game/bench/BenchPeerTypes.h"
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
@@ -22,6 +23,8 @@ void Main::OnRuntimeMethodLoad(dw::Engine& engine) {
   }
 
   const auto active = engine.Scenes().ActiveScene();
+  // The benchmark scene runs by itself, without the splash and the game's services
+  if (active && active->Name() == kBenchPeerScene) return;
   if (!active || active->Name() != "Splash") engine.Scenes().LoadSceneAsync("Splash", dw::LoadMode::Single);
 
   // The listener is made while the first scene loads; it must outlive that scene when Splash replaces it

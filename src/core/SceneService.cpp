@@ -1,8 +1,10 @@
 #include "core/SceneService.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/HCService.h"
+#include "game/bench/BenchPeerTypes.h"
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
@@ -15,7 +17,12 @@ namespace dw::game {
 
 void SceneService::Describe(dw::TypeBuilder<SceneService>& type) { (void)type; }
 
-void SceneService::OnCreate() { sceneNumber = GetEngine().Scenes().SceneCountInBuild() - 1; }
+void SceneService::OnCreate() {
+  // Every scene of the build but the splash is a level, except the benchmark scene, which is no island
+  const auto& build = GetEngine().Scenes().BuildList();
+  const auto bench = std::count(build.begin(), build.end(), std::string(kBenchPeerScene));
+  sceneNumber = GetEngine().Scenes().SceneCountInBuild() - 1 - static_cast<int32_t>(bench);
+}
 
 int32_t SceneService::SceneIndex(int32_t level, int32_t sceneCount) {
   if (level < sceneCount) {

@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/bench/BenchPeerTypes.h"
+
 #include "core/CoreTypes.h"
 #include "harvest/HarvestTypes.h"
 #include "level/LevelTypes.h"
@@ -16,6 +18,7 @@ namespace dw::game {
 void RegisterGame(dw::Engine& engine) {
   RegisterCoreTypes(engine);
   RegisterSubsystemTypes(engine);
+  RegisterBenchPeerTypes(engine);
 }
 
 void RegisterSubsystemTypes(dw::Engine& engine) {

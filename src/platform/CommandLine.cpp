@@ -21,8 +21,8 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string CommandLine::Usage() {
   return "usage: driftwood [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
          "                 [--first-scene NAME] [--memory-mb N] [--input FILE] [--autoplay]\n"
-         "                 [--window WxH] [--fullscreen] [--gles] [--screenshot FRAME:FILE] [--editor]\n"
-         "                 [--reminders] [--help] [--version]\n"
+         "                 [--window WxH] [--fullscreen] [--gles] [--uncapped] [--screenshot FRAME:FILE]\n"
+         "                 [--editor] [--reminders] [--help] [--version]\n"
          "\n"
          "  --headless             no window and no sound device; the clock steps 1/target-fps per frame\n"
          "  --frames N             stop after N frames (progress is saved as on a normal quit)\n"
@@ -37,6 +37,7 @@ std::string CommandLine::Usage() {
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           full-screen window\n"
          "  --gles                 use an OpenGL ES 3.0 context\n"
+         "  --uncapped             draw frames back to back, each one 1/target-fps of game time, vsync off\n"
          "  --screenshot FRAME:FILE  save a PNG of that frame\n"
          "  --editor               behave as if running inside the editor\n"
          "  --reminders            show the scheduled reminders and when each falls due next\n"
@@ -97,6 +98,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (arg == "--input") {
       if (!value(text)) return std::nullopt;
       line.inputFile = text;
+    } else if (arg == "--uncapped") {
+      line.uncapped = true;
     } else if (arg == "--autoplay") {
       line.autoplay = true;
     } else if (arg == "--window") {

@@ -19,6 +19,7 @@ struct CommandLine {
   std::optional<int> memoryMb;
   std::filesystem::path inputFile;
   bool autoplay = false;
+  bool uncapped = false;
   int windowWidth = 540;
   int windowHeight = 960;
   bool fullscreen = false;

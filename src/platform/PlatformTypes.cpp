@@ -17,6 +17,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/SceneLook.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/PublisherKit.h"
@@ -46,6 +47,7 @@ void RegisterPlatformTypes(Registry& registry) {
   registry.AddComponent<ParticleEffect>("ParticleEffect");
   registry.AddComponent<TrailRenderer>("TrailRenderer");
   registry.AddComponent<Outline>("Outline");
+  registry.AddComponent<SceneLook>("SceneLook");
   registry.AddComponent<UiElement>("UiElement");
   registry.AddComponent<UiImage>("UiImage");
   registry.AddComponent<UiText>("UiText");

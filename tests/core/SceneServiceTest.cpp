@@ -42,11 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneIndex,
 
 class SceneServiceTest : public ::testing::Test {
  protected:
-  void Boot(std::map<std::string, int64_t> store = {}) {
+  void Boot(std::map<std::string, int64_t> store = {}, Names buildList = {"Splash", "Level 0", "Level 1", "Level 2"}) {
     GameHostOptions options;
     options.scenes = {{"Level 0", dw::test::BareLevel("Island0")}, {"Level 1", dw::test::BareLevel("Island1")},
-                      {"Level 2", dw::test::BareLevel("Island2")}};
-    options.buildList = Names({"Splash", "Level 0", "Level 1", "Level 2"});
+                      {"Level 2", dw::test::BareLevel("Island2")}, {"BenchPeer", dw::test::BareLevel("Bench")}};
+    options.buildList = std::move(buildList);
     options.storeInts = std::move(store);
     host = std::make_unique<GameHost>(options);
     host->Start();
@@ -76,6 +76,12 @@ TEST_F(SceneServiceTest, CountsTheLevelScenesOfTheBuild) {
   Boot();
   EXPECT_EQ(3, host->scenes().sceneNumber);
   EXPECT_EQ("Level 0", host->scenes().levelSceneName);
+}
+
+TEST_F(SceneServiceTest, TheBenchmarkSceneInTheBuildIsNoLevelOfTheCycle) {
+  Boot({{"currentLevel", 3}}, Names({"Splash", "Level 0", "Level 1", "Level 2", "BenchPeer"}));
+  EXPECT_EQ(3, host->scenes().sceneNumber);
+  EXPECT_EQ("Level 0", host->scenes().levelSceneName) << "level 3 of three islands comes round to the first";
 }
 
 TEST_F(SceneServiceTest, ActivationMakesTheLevelActiveAndReportsTheStartOnce) {

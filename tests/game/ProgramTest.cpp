@@ -104,4 +104,21 @@ TEST(Program, ASecondRunContinuesFromTheSavedIsland) {
   EXPECT_EQ(1, store->GetInt("MaxWoodConverterLevel", -1));
 }
 
+TEST(Program, TheBenchmarkSceneRunsByItselfAndPrintsItsFrameFigures) {
+  dw::test::TempDir folder;
+  const ProgramRun run = RunProgram(folder.Path() / "data", "--first-scene BenchPeer");
+  EXPECT_EQ(0, run.exitCode);
+  for (const std::string& line : run.err) ADD_FAILURE() << "error line: " << line;
+  const int ready = Find(run.out, "BenchPeer ready: first frame done ");
+  const int figures = Find(run.out, "BenchPeer frames: ");
+  ASSERT_GE(ready, 0);
+  ASSERT_GT(figures, ready);
+  for (const char* part : {" timed, average ", ", steady average ", " ms, median ", " ms, p95 ", " ms, max ",
+                           " physics steps, full stacks put away: 1"}) {
+    EXPECT_NE(std::string::npos, run.out[static_cast<size_t>(figures)].find(part)) << part;
+  }
+  EXPECT_LT(Find(run.out, "SplashOff is Fired"), 0) << "the benchmark scene runs without the splash";
+  EXPECT_LT(Find(run.out, "load all scenes working"), 0) << "nor the game's level loading";
+}
+
 }  // namespace

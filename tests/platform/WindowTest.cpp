@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SceneLook.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -339,6 +340,25 @@ TEST_P(HorizonTest, SkyAboveSeaBelowAndTheBoxAhead) {
   EXPECT_LT(frame.Share(Region{0.0f, 0.3f, 0.2f, 0.7f}, IsRed), 0.01f) << "the box is only ahead";
 }
 
+TEST_P(HorizonTest, ASceneLookWithoutSkyOrSeaShowsItsPlainBackground) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  auto& look = host.engine().CreateObject("Look").AddComponent<dw::SceneLook>();
+  look.sky = false;
+  look.sea = false;
+  look.shadows = false;
+  look.background = dw::Color{0.8f, 0.2f, 0.8f, 1.0f};
+  host.Step(1);
+  auto isBackground = [](Rgb c) { return std::abs(c.r - 204) < 4 && std::abs(c.g - 51) < 4 && std::abs(c.b - 204) < 4; };
+  const Pixels frame(renderer->LastFrame());
+  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, isBackground), 0.99f) << frame.Describe(Region{0.0f, 0.0f, 1.0f, 0.15f});
+  EXPECT_GT(frame.Share(Region{0.0f, 0.85f, 1.0f, 1.0f}, isBackground), 0.99f) << "no sea below the horizon";
+  EXPECT_GT(frame.Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << "the box is still drawn";
+  look.Owner().SetActive(false);
+  host.Step(1);
+  EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f) << "the sky is back";
+}
+
 TEST_P(HorizonTest, AWorldAnchoredLabelFollowsItsObjectOnScreen) {
   dw::Renderer* renderer = Start();
   if (renderer == nullptr) GTEST_SKIP() << skipped;
@@ -354,6 +374,9 @@ TEST_P(HorizonTest, AWorldAnchoredLabelFollowsItsObjectOnScreen) {
 }
 
 TEST_P(HorizonTest, AnOpenAdCoversTheScreenUntilItsCloseButtonIsPressed) {
+  // Short ad times: each frame here is drawn by the software rasteriser and read back, and the shipped
+  // load delay and show time made this test draw some 400 of them (minutes on two loaded cores)
+  host.WriteAsset("config/ads.json", R"({"loadDelaySeconds": 0.1, "showSeconds": 0.25})");
   dw::Renderer* renderer = Start();
   if (renderer == nullptr) GTEST_SKIP() << skipped;
   auto* ads = host.engine().FindModule<dw::LocalAdNetwork>();
@@ -362,6 +385,7 @@ TEST_P(HorizonTest, AnOpenAdCoversTheScreenUntilItsCloseButtonIsPressed) {
   ads->LoadInterstitial(ads->Settings().interstitialAdUnit);
   ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialReady(ads->Settings().interstitialAdUnit); }));
   ads->ShowInterstitial(ads->Settings().interstitialAdUnit);
+  ASSERT_FLOAT_EQ(0.25f, ads->Settings().showSeconds);
   host.Step(static_cast<int>(ads->Settings().showSeconds * 60.0f) + 30);
   ASSERT_TRUE(ads->IsShowing()) << "with a window the player closes the ad";
   const Pixels covered(renderer->LastFrame());

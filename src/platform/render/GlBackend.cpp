@@ -240,7 +240,7 @@ void GlBackend::UseProgram(uint32_t program) {
   currentProgram_ = program;
 }
 
-void GlBackend::BeginFrame(int width, int height) {
+void GlBackend::BeginFrame(int width, int height, Color clear) {
   glMilliseconds_ = 0.0;
   const CallTimer timed(glMilliseconds_);
   width_ = std::max(width, 1);
@@ -256,7 +256,7 @@ void GlBackend::BeginFrame(int width, int height) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

@@ -79,7 +79,7 @@ class GlBackend {
   const GpuTexture& WhiteTexture() const { return white_; }
 
   /// Starts a frame of `width` x `height` pixels: clears colour, depth and stencil, zeroes the draw count.
-  void BeginFrame(int width, int height);
+  void BeginFrame(int width, int height, Color clear = Color{0.0f, 0.0f, 0.0f, 1.0f});
   /// Renders depth from the sun into the shadow map.
   void BeginShadowPass(const Mat4& sunViewProjection);
   void DrawShadowCaster(const GpuMesh& mesh, const Mat4& model);

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/SceneLook.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/render/TrailRenderer.h"
@@ -116,8 +117,10 @@ void Renderer::LateFrame(Engine& engine) {
   if (released_) return;
   const auto start = std::chrono::steady_clock::now();
   const Vec2 screen = window_->PixelSize();
-  gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
-  DrawWorld(engine, screen);
+  const SceneLook* look = engine.FindObjectOfType<SceneLook>();
+  const Color clear = look != nullptr && !look->sky ? look->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
+  gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y), clear);
+  DrawWorld(engine, screen, look);
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
   stats_.drawCalls = gl_->DrawCalls();
   stats_.frame = engine.FrameCount();
@@ -134,7 +137,7 @@ void Renderer::LateFrame(Engine& engine) {
   window_->Swap();
 }
 
-void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
+void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
   const Mat4 viewProjection = ViewProjection(engine, screen.x / std::max(screen.y, 1.0f));
@@ -161,14 +164,16 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   stats_.batchedRenderers = batch_->BatchedCount();
 
   const Mat4 sun = SunViewProjection(pose);
+  // Without shadows the map stays cleared to its far depth, so nothing is in shade
+  const bool shadows = look == nullptr || look->shadows;
   gl_->BeginShadowPass(sun);
-  if (batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
+  if (shadows && batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
   for (size_t i : single) {
-    if (!items[i].mesh->sea) gl_->DrawShadowCaster(items[i].mesh->gpu, items[i].model);
+    if (shadows && !items[i].mesh->sea) gl_->DrawShadowCaster(items[i].mesh->gpu, items[i].model);
   }
   gl_->EndShadowPass();
 
-  gl_->DrawSky(glm::inverse(viewProjection), kSkyTop, kSkyHorizon);
+  if (look == nullptr || look->sky) gl_->DrawSky(glm::inverse(viewProjection), kSkyTop, kSkyHorizon);
 
   SceneLighting lighting;
   lighting.viewProjection = viewProjection;
@@ -179,14 +184,16 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   lighting.sunDirection = kTowardsSun;
   lighting.sunColor = kSunColor;
   lighting.ambientColor = kAmbient;
-  lighting.fogColor = kSkyHorizon;
+  // Far things fade into what is behind them
+  lighting.fogColor = look != nullptr && !look->sky ? Vec3(look->background.r, look->background.g, look->background.b)
+                                                    : kSkyHorizon;
   lighting.fogStart = 25.0f;
   lighting.fogEnd = 150.0f;
   lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
   gl_->BeginLitPass(lighting);
   if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
   for (size_t i : single) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, items[i].mesh->sea);
-  if (!sceneSea) {
+  if (!sceneSea && (look == nullptr || look->sea)) {
     // The sea follows the camera in whole cells, so its waves (set by world position) never slide
     const float cell = kSeaSize / kSeaCells;
     const Vec3 at(std::round(pose.position.x / cell) * cell, seaHeight.value_or(kSeaDefaultHeight),

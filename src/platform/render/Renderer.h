@@ -14,6 +14,7 @@ namespace dw {
 class Engine;
 class GlBackend;
 class MeshCache;
+class SceneLook;
 class StaticBatch;
 class UiPass;
 class Window;
@@ -57,7 +58,7 @@ class Renderer : public EngineModule {
   static Mat4 ViewProjection(Engine& engine, float aspect);
 
  private:
-  void DrawWorld(Engine& engine, Vec2 screen);
+  void DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look);
   void WriteScreenshot(const std::filesystem::path& file);
   void ReleaseGpu();
 

@@ -1,0 +1,50 @@
+// The play bot headless: how many game frames a second it plays (real time is 60 frames a second).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/ChainPlayer.h"
+#include "game/GameTypes.h"
+#include "game/PlayBot.h"
+#include "platform/Engine.h"
+#include "platform/PlatformTypes.h"
+#include "platform/base/Log.h"
+
+namespace {
+
+constexpr int kFrames = 20000;
+
+// The real game from a fresh save, steered by the bot island after island, as `--headless --autoplay`
+void BM_PlayBotFramesPerSecond(benchmark::State& state) {
+  dw::Log::SetEcho(false);
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("driftwood-bot-bench-" + std::to_string(::getpid()));
+  for (auto _ : state) {
+    std::filesystem::remove_all(data);
+    dw::EngineOptions options;
+    options.assetsDir = DRIFTWOOD_SOURCE_ASSETS;
+    options.dataDir = data;
+    options.headless = true;
+    dw::Engine engine(options);
+    dw::InstallPlatform(engine);
+    dw::game::RegisterGame(engine);
+    engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland()));
+    engine.Boot();
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFrames; ++frame) engine.RunFrame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    state.counters["framesPerSecond"] = kFrames / seconds;
+    state.counters["timesRealTime"] = kFrames / seconds / 60.0;
+    engine.Shutdown();
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_PlayBotFramesPerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
