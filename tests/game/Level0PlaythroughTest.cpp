@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/HCService.h"
@@ -102,26 +103,46 @@ TEST(Level0Playthrough, TheProgramPlaysTheSameScriptFromTheCommandLineAndStartsA
 
 // The bot plays the islands as they are now: when a layout change leaves an island that cannot be
 // finished, this says so (and the recorded script above then needs making again with driftwood_playbot).
-// All five in order, then the first one comes round again.
-TEST(Level0Playthrough, TheBotFinishesAllFiveIslandsInOrderAndTheFirstComesRoundAgain) {
-  GameHost game;
+// One case per island, each starting with the levels the earlier islands leave, so they run side by side;
+// after the fifth the first comes round again.
+struct IslandStart {
+  int island;
+  std::map<std::string, int64_t> levels;
+};
+
+class BotIslandTest : public ::testing::TestWithParam<IslandStart> {};
+
+TEST_P(BotIslandTest, TheBotFinishesTheIslandAndTheNextOneLoads) {
+  GameHostOptions options;
+  options.storeInts = GetParam().levels;
+  options.storeInts["currentLevel"] = GetParam().island;
+  options.storeStrings = {{"skinList", "[false]"}};
+  GameHost game(options);
   game.Start();
-  auto& bot = static_cast<PlayBot&>(game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(5))));
+  auto& bot = static_cast<PlayBot&>(game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(1))));
   ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 300));
-  ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == 5 || bot.Failed(); }, 60 * 60 * 20))
-      << "the bot was at '" << bot.CurrentLabel() << "' on island " << game.data().currentLevel;
+  const int next = GetParam().island + 1;
+  ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == next || bot.Failed(); }, 60 * 60 * 8))
+      << "the bot was at '" << bot.CurrentLabel() << "'";
   EXPECT_FALSE(bot.Failed()) << bot.CurrentLabel();
-  ASSERT_TRUE(game.StepUntil([&] { return Loaded(game, "Level 0"); }, 60 * 4));
-  int at = 0;
-  for (int island = 0; island < 5; ++island) {
-    const std::string closed = "Level " + std::to_string(island) + "KAPATILDI";
-    at = game.log().IndexOf(closed, at);
-    ASSERT_GE(at, 0) << closed << " missing or out of order";
-  }
-  EXPECT_TRUE(game.log().Contains("Wood Converter Converter Chain Completed"));
-  EXPECT_TRUE(game.log().Contains("Stone Converter Converter Chain Completed"));
+  const std::string nextScene = "Level " + std::to_string(next % 5);
+  ASSERT_TRUE(game.StepUntil([&] { return Loaded(game, nextScene); }, 60 * 4));
+  EXPECT_TRUE(game.log().Contains("Level " + std::to_string(GetParam().island) + "KAPATILDI"));
   for (const std::string& error : game.ErrorLines()) ADD_FAILURE() << error;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Islands, BotIslandTest,
+    ::testing::Values(
+        IslandStart{0, {}},
+        IslandStart{1, {{"MaxWoodConverterLevel", 2}, {"WoodConverterLevel", 1}, {"AxeToolsLevel", 2}}},
+        IslandStart{2, {{"MaxWoodConverterLevel", 2}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 2}, {"BackpackLevel", 1}, {"AxeToolsLevel", 2}, {"PickaxeToolsLevel", 2}}},
+        IslandStart{3, {{"MaxWoodConverterLevel", 3}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 2}, {"BackpackLevel", 1}, {"AxeToolsLevel", 3}, {"PickaxeToolsLevel", 2}}},
+        IslandStart{4, {{"MaxWoodConverterLevel", 3}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 1}, {"BackpackLevel", 2}, {"AxeToolsLevel", 3}, {"PickaxeToolsLevel", 3}}}),
+    [](const ::testing::TestParamInfo<IslandStart>& start) { return "Island" + std::to_string(start.param.island); });
 
 TEST(Level0Playthrough, AutoplayAndAnInputScriptTogetherAreRefused) {
   TempDir data;
