@@ -1,4 +1,5 @@
 // Driftwood: command line, host set-up and the frame loop.
+#include <chrono>
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
