@@ -1,6 +1,9 @@
 // Driftwood: command line, host set-up and the frame loop.
+#include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +40,18 @@ std::filesystem::path DefaultAssetsDir() {
     if (std::filesystem::is_regular_file(beside / "scenes" / "build.json", ec)) return beside;
   }
   return DRIFTWOOD_SOURCE_ASSETS;
+}
+
+/// Why `file` can't be written (created or replaced), or empty when it can.
+std::string UnwritableReason(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  if (!std::filesystem::is_directory(folder, ec)) return "there is no folder \"" + folder.string() + "\"";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (std::filesystem::is_directory(status)) return "it is a folder";
+  if (std::filesystem::exists(status) && ::access(file.c_str(), W_OK) != 0) return std::strerror(errno);
+  return {};
 }
 
 }  // namespace
@@ -76,6 +91,21 @@ int main(int argc, char** argv) {
   if (options.dataDir.empty()) return 2;
 
   dw::Engine engine(options);
+  // One copy of the game per data folder: a second one would overwrite the first one's progress
+  if (engine.ClaimDataFolder() == dw::Engine::FolderClaim::InUse) {
+    std::fprintf(stderr, "driftwood: the data folder \"%s\" is in use by another copy of the game; close that one first\n",
+                 options.dataDir.c_str());
+    return 2;
+  }
+  // A picture that can't be written is a bad argument, found before play rather than after it
+  for (const auto& shot : line->screenshots) {
+    const std::filesystem::path file = dw::Renderer::ScreenshotPath(options.dataDir, shot.file, false);
+    const std::string problem = UnwritableReason(file);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "driftwood: --screenshot cannot write \"%s\": %s\n", file.c_str(), problem.c_str());
+      return 2;
+    }
+  }
   try {
     dw::InstallPlatform(engine);
   } catch (const dw::LoadError& refused) {
@@ -83,12 +113,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   dw::game::RegisterGame(engine);
+  // Nobody reads back which clips played; a record kept for hours would only grow
+  dw::Audio(engine).KeepRecord(false);
   if (line->autoplay && !line->inputFile.empty()) {
     std::fprintf(stderr, "driftwood: --autoplay and --input both steer the player; give one of them\n");
     return 2;
   }
   // The play bot plays island after island, as a tireless player would
-  if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland()));
+  if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland(), false));
   if (!line->inputFile.empty()) {
     try {
       engine.AddModule(dw::ScriptedInput::Load(line->inputFile));
@@ -105,8 +137,7 @@ int main(int argc, char** argv) {
     window.fullscreen = line->fullscreen;
     window.gles = line->gles;
     dw::RendererOptions drawing;
-    drawing.screenshotFrame = line->screenshotFrame;
-    drawing.screenshotFile = line->screenshotFile;
+    for (const auto& shot : line->screenshots) drawing.screenshots.push_back({shot.frame, shot.file});
     try {
       engine.SetPlatform(dw::SdlPlatform::Open(window));
       if (line->uncapped && engine.GetPlatform().GetWindow() != nullptr) engine.GetPlatform().GetWindow()->SetVsync(false);

@@ -277,6 +277,7 @@ void PlayBot::Record(ScriptedInput::Event::Kind kind, Vec2 position) {
       break;
   }
   pointer_ = position;
+  if (!keepRecord_) return;
   ScriptedInput::Event event;
   event.frame = engine_->FrameCount();
   event.kind = kind;

@@ -29,7 +29,8 @@ struct BotStep {
 /// Plays a list of steps through pointer input and records that input.
 class PlayBot : public dw::EngineModule {
  public:
-  explicit PlayBot(std::vector<BotStep> plan) : plan_(std::move(plan)) {}
+  /// A bot for `plan`; without `keepRecord` it keeps no record of its input, so a long run holds no more memory.
+  explicit PlayBot(std::vector<BotStep> plan, bool keepRecord = true) : plan_(std::move(plan)), keepRecord_(keepRecord) {}
 
   /// Runs the current step; moves on when it is done.
   void BeginFrame(dw::Engine& engine) override;
@@ -42,7 +43,7 @@ class PlayBot : public dw::EngineModule {
   bool Failed() const { return failed_; }
   /// The step that is running, or the one that failed.
   const std::string& CurrentLabel() const;
-  /// Every pointer event made so far.
+  /// Every pointer event made so far (none when the bot keeps no record).
   const std::vector<dw::ScriptedInput::Event>& Recorded() const { return recorded_; }
   /// Writes the recorded events as a JSON-lines input script.
   void WriteScript(const std::filesystem::path& file) const;
@@ -76,6 +77,7 @@ class PlayBot : public dw::EngineModule {
   dw::Engine* engine_ = nullptr;
   bool pressed_ = false;
   dw::Vec2 pointer_{0.0f, 0.0f};
+  bool keepRecord_ = true;
   std::vector<dw::ScriptedInput::Event> recorded_;
   dw::Vec3 routeTarget_{0.0f};
   dw::Vec3 routeNext_{0.0f};

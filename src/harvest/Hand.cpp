@@ -56,7 +56,8 @@ void Hand::OnTriggerEnter(Collider& other) {
   // Each hit fills the backpack at once, so the next repetition sees the fuller backpack
   bool soundPlay = true;
   for (int i = 0; i < slashStrenght; ++i) {
-    if (!HCService::instance->mechanicManager->backpack->CheckFreeSpace()) continue;
+    // A full backpack stays full for the rest of the contact: every repetition left would be skipped
+    if (!HCService::instance->mechanicManager->backpack->CheckFreeSpace()) break;
     if (textFX) {
       SceneObject& text = GetEngine().Instantiate(*textFX);
       Ref<dw::game::textFX>(text.GetComponent<dw::game::textFX>())->SetPos(GetTransform().Position());

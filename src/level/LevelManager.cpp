@@ -133,7 +133,8 @@ void LevelManager::LevelFinished() {
   DataService& data = HCService::Data();
   data.ClearLevelCache();
   HCService::instance->uiService->BlackScreenPlay();
-  data.currentLevel += 1;
+  // The count of finished levels stops at the ceiling rather than wrapping around
+  if (data.currentLevel < DataService::kLevelCeiling) data.currentLevel += 1;
   StartRoutine(LevelFinishRoutine(), "LevelFinishRoutine");
 }
 

@@ -1,6 +1,10 @@
 #include "persistence/DataService.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -75,14 +79,74 @@ std::optional<std::vector<bool>> DataService::UnlockListFromJson(std::string_vie
   return std::move(reader.flags);
 }
 
-int32_t DataService::ReadInt(std::string_view key, int32_t fallback) const {
-  const int64_t value = GetEngine().Store().GetInt(key, fallback);
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    dw::Log::Error("Progress store: \"" + std::string(key) + "\" holds " + std::to_string(value) +
-                   ", out of range; using " + std::to_string(fallback));
-    return fallback;
+int32_t DataService::ReadInt(std::string_view key, int32_t fallback) {
+  const dw::KeyValueStore::Value stored = GetEngine().Store().Get(key);
+  using Type = dw::KeyValueStore::Value::Type;
+  int64_t whole = 0;
+  bool readable = false;
+  std::string shown;
+  switch (stored.type) {
+    case Type::Missing: return fallback;
+    case Type::Integer:
+      whole = stored.integer;
+      readable = true;
+      shown = std::to_string(whole);
+      break;
+    case Type::Real: {
+      // A whole number the store happens to keep as a real is still that number
+      readable = std::isfinite(stored.real) && std::trunc(stored.real) == stored.real && std::fabs(stored.real) < 9e18;
+      if (readable) whole = static_cast<int64_t>(stored.real);
+      std::ostringstream text;
+      text << stored.real;
+      shown = text.str();
+      break;
+    }
+    case Type::Text: {
+      // Digits kept as text read as the number they spell, as if stored as one
+      const char* begin = stored.text.data();
+      const char* end = begin + stored.text.size();
+      const auto [at, failure] = std::from_chars(begin, end, whole);
+      readable = failure == std::errc() && at == end && !stored.text.empty();
+      shown = "'" + stored.text.substr(0, 60) + (stored.text.size() > 60 ? "...'" : "'");
+      break;
+    }
+    case Type::Blob: shown = "a blob of " + std::to_string(stored.text.size()) + " bytes"; break;
   }
-  return static_cast<int32_t>(value);
+  const bool inRange = whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max();
+  if (readable && inRange) return static_cast<int32_t>(whole);
+  dw::Log::Error("Progress store: \"" + std::string(key) + "\" holds " + shown +
+                 (readable ? ", out of range" : ", not a whole number") + "; using " + std::to_string(fallback));
+  // The stored value stays on disk until this run has a value of its own for the key
+  unreadable_[std::string(key)] = fallback;
+  return fallback;
+}
+
+int32_t DataService::Bound(std::string_view key, int32_t value, int32_t low, int32_t high) const {
+  if (value >= low && value <= high) return value;
+  const int32_t bounded = std::clamp(value, low, high);
+  dw::Log::Error("Progress store: \"" + std::string(key) + "\" holds " + std::to_string(value) +
+                 ", outside what the game can use (" + std::to_string(low) + " to " + std::to_string(high) +
+                 "); using " + std::to_string(bounded));
+  return bounded;
+}
+
+int32_t DataService::ToolLevelCap() {
+  // Each hit of a contact needs a free slot, and no backpack has more than this many
+  return Backpack::stockFixedLength;
+}
+
+void DataService::BoundToTables() {
+  // The converter, backpack and colour tables read their last entry for any higher number, so only a
+  // ceiling far above play keeps the raises from overflowing
+  MaxWoodConverterLevel = Bound("MaxWoodConverterLevel", MaxWoodConverterLevel, 0, kLevelCeiling);
+  MaxStoneConverterLevel = Bound("MaxStoneConverterLevel", MaxStoneConverterLevel, 0, kLevelCeiling);
+  WoodConverterLevel = Bound("WoodConverterLevel", WoodConverterLevel, 0, kLevelCeiling);
+  StoneConverterLevel = Bound("StoneConverterLevel", StoneConverterLevel, 0, kLevelCeiling);
+  currentLevel = Bound("currentLevel", currentLevel, 0, kLevelCeiling);
+  BackpackLevel = Bound("BackpackLevel", BackpackLevel, 0, kLevelCeiling);
+  AxeToolsLevel = Bound("AxeToolsLevel", AxeToolsLevel, 1, ToolLevelCap());
+  PickaxeToolsLevel = Bound("PickaxeToolsLevel", PickaxeToolsLevel, 1, ToolLevelCap());
+  currentColor = Bound("currentColor", currentColor, 0, kLevelCeiling);
 }
 
 void DataService::LoadData() {
@@ -111,6 +175,8 @@ void DataService::LoadData() {
   AxeToolsLevel = ReadInt("AxeToolsLevel", 1);
   PickaxeToolsLevel = ReadInt("PickaxeToolsLevel", 1);
   currentColor = ReadInt("currentColor", 0);
+  // Before any component sees them: a level the tables can't honour would make loops run away or reads fail
+  BoundToTables();
   loaded_ = true;
   dw::Log::Info("Data loaded successfuly");
 }
@@ -118,16 +184,25 @@ void DataService::LoadData() {
 void DataService::SaveData() {
   dw::KeyValueStore& store = GetEngine().Store();
   dw::KeyValueStore::Batch batch = store.BeginBatch();
-  store.SetInt("MaxWoodConverterLevel", MaxWoodConverterLevel);
-  store.SetInt("MaxStoneConverterLevel", MaxStoneConverterLevel);
-  store.SetInt("WoodConverterLevel", WoodConverterLevel);
-  store.SetInt("StoneConverterLevel", StoneConverterLevel);
-  store.SetInt("currentLevel", currentLevel);
-  store.SetInt("levelProgress", levelProgress);
-  store.SetInt("BackpackLevel", BackpackLevel);
-  store.SetInt("AxeToolsLevel", AxeToolsLevel);
-  store.SetInt("PickaxeToolsLevel", PickaxeToolsLevel);
-  store.SetInt("currentColor", currentColor);
+  // A key whose stored value could not be read keeps it until the run has a value of its own for it
+  const auto put = [&](const char* key, int32_t value) {
+    const auto unread = unreadable_.find(key);
+    if (unread != unreadable_.end()) {
+      if (unread->second == value) return;
+      unreadable_.erase(unread);
+    }
+    store.SetInt(key, value);
+  };
+  put("MaxWoodConverterLevel", MaxWoodConverterLevel);
+  put("MaxStoneConverterLevel", MaxStoneConverterLevel);
+  put("WoodConverterLevel", WoodConverterLevel);
+  put("StoneConverterLevel", StoneConverterLevel);
+  put("currentLevel", currentLevel);
+  put("levelProgress", levelProgress);
+  put("BackpackLevel", BackpackLevel);
+  put("AxeToolsLevel", AxeToolsLevel);
+  put("PickaxeToolsLevel", PickaxeToolsLevel);
+  put("currentColor", currentColor);
   store.SetInt("soundOn", SoundOn ? 1 : 0);
   store.SetString("skinList", UnlockListToJson(unlockList));
   batch.Commit();
@@ -150,6 +225,7 @@ int32_t DataService::GetMaxConverterLevel(StockType stockType) const {
 }
 
 void DataService::SetMaxConverterLevel(StockType stockType, int32_t i) {
+  i = std::min(i, kLevelCeiling);
   if (stockType == StockType::Wood) {
     MaxWoodConverterLevel = i;
   } else if (stockType == StockType::Rock) {
@@ -175,17 +251,17 @@ void DataService::SetConverterLevel(StockType stockType, int32_t i) {
 }
 
 void DataService::IncreaseBackpackLevel() {
-  ++BackpackLevel;
+  if (BackpackLevel < kLevelCeiling) ++BackpackLevel;
   HCService::instance->mechanicManager->backpack->RefreshMaxStock();
 }
 
 void DataService::IncreaseAxeLevel() {
-  ++AxeToolsLevel;
+  if (AxeToolsLevel < ToolLevelCap()) ++AxeToolsLevel;
   RefreshSlashStrength();
 }
 
 void DataService::IncreasePickaxeLevel() {
-  ++PickaxeToolsLevel;
+  if (PickaxeToolsLevel < ToolLevelCap()) ++PickaxeToolsLevel;
   RefreshSlashStrength();
 }
 

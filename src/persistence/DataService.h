@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,11 @@ class DataService : public dw::Component {
   void OnApplicationPause(bool paused) override;
   void OnDisable() override;
 
+  /// Highest tool level: a contact makes one hit per free backpack slot, so more than the largest backpack
+  /// holds only spins the hit loop.
+  static int32_t ToolLevelCap();
+  /// Highest stored level, count or colour number the game uses; far above play, far below overflow.
+  static constexpr int32_t kLevelCeiling = 1000000;
   /// Number of flags of a first-run unlock list.
   static constexpr int kUnlockCount = 20;
   /// Compact JSON text of a flag list: [true,false,...].
@@ -68,7 +75,17 @@ class DataService : public dw::Component {
   static std::optional<std::vector<bool>> UnlockListFromJson(std::string_view text);
 
  private:
-  int32_t ReadInt(std::string_view key, int32_t fallback) const;
+  /// A stored integer; a whole number kept as text or as a real reads as that number, anything else is reported
+  /// and gives `fallback`.
+  int32_t ReadInt(std::string_view key, int32_t fallback);
+  /// `value` brought within [low, high], reported when it was outside.
+  int32_t Bound(std::string_view key, int32_t value, int32_t low, int32_t high) const;
+  /// Brings every read level and colour within what the game can use, before any component sees them.
+  void BoundToTables();
+
+  /// Keys whose stored value could not be read, with the value used instead; saves leave them as stored
+  /// until the run changes that value, so nothing the player had is lost to a default.
+  std::map<std::string, int32_t, std::less<>> unreadable_;
 
   bool loaded_ = false;
 };

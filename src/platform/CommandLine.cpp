@@ -38,7 +38,8 @@ std::string CommandLine::Usage() {
          "  --fullscreen           full-screen window\n"
          "  --gles                 use an OpenGL ES 3.0 context\n"
          "  --uncapped             draw frames back to back, each one 1/target-fps of game time, vsync off\n"
-         "  --screenshot FRAME:FILE  save a PNG of that frame\n"
+         "  --screenshot FRAME:FILE  save a PNG of that frame (may be given more than once); a FILE without a\n"
+         "                         folder goes to screenshots/ in the data folder\n"
          "  --editor               behave as if running inside the editor\n"
          "  --reminders            show the scheduled reminders and when each falls due next\n"
          "  --help                 show this text\n"
@@ -123,8 +124,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--screenshot needs FRAME:FILE, like 240:shot.png, not '" + text + "'";
         return std::nullopt;
       }
-      line.screenshotFrame = frame;
-      line.screenshotFile = text.substr(colon + 1);
+      line.screenshots.push_back({frame, text.substr(colon + 1)});
     } else if (arg == "--editor") {
       line.editor = true;
     } else if (arg == "--reminders") {

@@ -24,8 +24,13 @@ struct CommandLine {
   int windowHeight = 960;
   bool fullscreen = false;
   bool gles = false;
-  std::optional<int64_t> screenshotFrame;
-  std::string screenshotFile;
+  /// One --screenshot FRAME:FILE; a file named without a folder goes to the data folder's screenshots/.
+  struct Screenshot {
+    int64_t frame = 0;
+    std::filesystem::path file;
+  };
+  /// Every --screenshot given, in order: each asks for its own picture.
+  std::vector<Screenshot> screenshots;
   bool editor = false;
   /// Print the scheduled reminders and when each falls due next, then exit.
   bool reminders = false;

@@ -6,6 +6,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/JsonFile.h"
+#include "platform/base/FolderLock.h"
 #include "platform/services/KeyValueStore.h"
 #include "platform/object/ObjectBuilder.h"
 #include "platform/object/ObjectTemplate.h"
@@ -42,8 +43,12 @@ Engine::~Engine() {
 
 KeyValueStore& Engine::Store() {
   if (!store_) {
-    DataFolder::Ensure(options_.dataDir);
-    store_ = KeyValueStore::Open(options_.dataDir / "progress.db");
+    if (!folderUsable_) folderUsable_ = DataFolder::Ensure(options_.dataDir);
+    const std::filesystem::path file = options_.dataDir / "progress.db";
+    if (*folderUsable_) store_ = KeyValueStore::Open(file);
+    // The reason was logged above; the player keeps playing, from the saved progress when it can be read
+    if (!store_) store_ = KeyValueStore::OpenInMemory(*folderUsable_ ? file : std::filesystem::path());
+    if (!store_) throw std::runtime_error("no progress store can be opened, not even in memory");
   }
   return *store_;
 }
@@ -51,6 +56,27 @@ KeyValueStore& Engine::Store() {
 void Engine::SetPlatform(std::unique_ptr<Platform> platform) {
   if (!platform) throw std::logic_error("Engine.SetPlatform: pass a platform (HeadlessPlatform has no window)");
   platform_ = std::move(platform);
+}
+
+bool Engine::ProgressUnsaved() const { return store_ != nullptr && store_->InMemory(); }
+
+Engine::FolderClaim Engine::ClaimDataFolder() {
+  if (!folderUsable_) folderUsable_ = DataFolder::Ensure(options_.dataDir);
+  if (!*folderUsable_) return FolderClaim::Unusable;
+  if (folderLock_) return FolderClaim::Claimed;
+  std::string error;
+  switch (FolderLock::TryTake(options_.dataDir, folderLock_, error)) {
+    case FolderLock::Outcome::InUse: return FolderClaim::InUse;
+    // Nothing in a folder we can't write is at risk from a second copy; the store says that saving is off
+    case FolderLock::Outcome::ReadOnly: return FolderClaim::Claimed;
+    case FolderLock::Outcome::Failed:
+      // Without a lock nothing can be cleaned up safely; the store then says whether saving works
+      Log::Error("Could not lock the data folder: " + error);
+      return FolderClaim::Unusable;
+    case FolderLock::Outcome::Taken: break;
+  }
+  DataFolder::RemoveLeftoverTemporaries(options_.dataDir);
+  return FolderClaim::Claimed;
 }
 
 EngineModule& Engine::AddModule(std::unique_ptr<EngineModule> module) {
@@ -68,8 +94,15 @@ void Engine::Boot() {
     return;
   }
   SceneManager& scenes = Scenes();
-  const std::string first =
-      options_.firstScene.empty() && !scenes.BuildList().empty() ? scenes.BuildList().front() : options_.firstScene;
+  const std::vector<std::string>& build = scenes.BuildList();
+  if (!options_.firstScene.empty() && std::find(build.begin(), build.end(), options_.firstScene) == build.end()) {
+    std::string names;
+    for (const std::string& name : build) names += (names.empty() ? "'" : ", '") + name + "'";
+    Log::Error("Unknown first scene '" + options_.firstScene + "': the build list has " + names);
+    RequestQuit(2);
+    return;
+  }
+  const std::string first = options_.firstScene.empty() && !build.empty() ? build.front() : options_.firstScene;
   scenes.LoadFirstScene(first);
   for (auto& hook : bootHooks_) {
     try {
@@ -156,6 +189,10 @@ void Engine::Shutdown() {
   shutDown_ = true;
   world_.Shutdown();
   for (auto& module : modules_) module->Shutdown(*this);
+  if (ProgressUnsaved()) {
+    Log::Error("Progress was not saved: the data folder \"" + options_.dataDir.string() +
+               "\" or its progress store could not be written (see above)");
+  }
   world_.DropScenes();
 }
 

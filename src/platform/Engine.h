@@ -25,6 +25,7 @@
 
 namespace dw {
 
+class FolderLock;
 class KeyValueStore;
 class ObjectTemplate;
 
@@ -59,12 +60,20 @@ class Engine {
   Device& GetDevice() { return device_; }
   Random& GetRandom() { return random_; }
   Input& GetInput() { return input_; }
-  /// The key-value store in the data folder, opened on first use.
+  /// The key-value store in the data folder, opened on first use; one in memory when the folder or its store
+  /// can't be used (with an error line), so play goes on.
   KeyValueStore& Store();
   /// The machine the run is on: window, events, frame clock, sound, rumble, pictures, fonts.
   Platform& GetPlatform() { return *platform_; }
   /// Replaces the platform (headless from the start); set it before adding the renderer.
   void SetPlatform(std::unique_ptr<Platform> platform);
+  /// Whether this run's progress lives only in memory, because the data folder or its store could not be used.
+  bool ProgressUnsaved() const;
+  /// What claiming the data folder found.
+  enum class FolderClaim { Claimed, InUse, Unusable };
+  /// Creates the data folder if missing and locks it for the engine's life, then clears what killed runs left;
+  /// InUse when another copy of the game holds it. Unusable folders (error line) play on from memory.
+  FolderClaim ClaimDataFolder();
 
   /// Seconds of game clock at the start of this frame.
   double Time() const { return clock_.Time(); }
@@ -181,6 +190,9 @@ class Engine {
   std::unique_ptr<Platform> platform_;
   World world_;
   std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<FolderLock> folderLock_;
+  /// Whether the data folder exists as a folder; unset until first checked.
+  std::optional<bool> folderUsable_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::vector<std::function<void(Engine&)>> bootHooks_;
   double physicsAccumulator_ = 0.0;

@@ -5,6 +5,7 @@
 
 #include "persistence/DataService.h"
 #include "platform/services/KeyValueStore.h"
+#include "support/RawStore.h"
 #include "support/TestHost.h"
 
 namespace dw::game {
@@ -239,6 +240,81 @@ TEST_F(DataServiceTest, AnIntegerOutOfRangeFallsBackToItsDefaultWithAnError) {
   EXPECT_EQ(1, data.AxeToolsLevel);
   EXPECT_TRUE(host.log().HasError("currentLevel"));
   EXPECT_TRUE(host.log().HasError("AxeToolsLevel"));
+}
+
+TEST_F(DataServiceTest, AWholeNumberHeldAsTextOrAsARealReadsAsThatNumber) {
+  Store().SetString("currentLevel", "7");
+  dw::test::WriteRawValue(Store().Path(), "BackpackLevel", "3.0");
+  DataService& data = Loaded();
+  EXPECT_EQ(7, data.currentLevel);
+  EXPECT_EQ(3, data.BackpackLevel);
+  EXPECT_FALSE(host.log().HasError()) << "read as if stored as a number";
+}
+
+// What another program may leave under an integer key: reported with its value, the default used, and
+// kept on disk until the run has a value of its own, so a save never buries it under a default
+TEST_F(DataServiceTest, AnUnreadableIntegerIsReportedAndStaysStoredUntilTheRunChangesIt) {
+  struct Case {
+    const char* literal;
+    const char* shown;
+    dw::KeyValueStore::Value::Type type;
+  };
+  using Type = dw::KeyValueStore::Value::Type;
+  for (const Case& c : {Case{"1.5", "holds 1.5,", Type::Real}, Case{"'abc'", "holds 'abc',", Type::Text},
+                        Case{"'7 islands'", "holds '7 islands',", Type::Text}, Case{"x'0102'", "blob of 2 bytes", Type::Blob}}) {
+    SCOPED_TRACE(c.literal);
+    host.log().Clear();
+    dw::test::WriteRawValue(Store().Path(), "currentLevel", c.literal);
+    DataService& data = Loaded();
+    EXPECT_EQ(0, data.currentLevel);
+    const std::vector<dw::LogLine> lines = host.log().Lines();
+    int reported = 0;
+    for (const dw::LogLine& line : lines) {
+      if (!line.error) continue;
+      ++reported;
+      EXPECT_NE(std::string::npos, line.text.find("\"currentLevel\"")) << line.text;
+      EXPECT_NE(std::string::npos, line.text.find(c.shown)) << line.text;
+    }
+    EXPECT_EQ(1, reported);
+
+    data.SaveData();
+    EXPECT_EQ(c.type, Store().Get("currentLevel").type) << "a save of the default leaves the stored value";
+    EXPECT_EQ(1, Store().GetInt("AxeToolsLevel", -1)) << "the other keys are saved";
+    data.currentLevel = 3;
+    data.SaveData();
+    EXPECT_EQ(3, Store().GetInt("currentLevel", -1)) << "a value of the run's own is saved over it";
+    data.Owner().SetActive(false);
+  }
+}
+
+TEST_F(DataServiceTest, StoredLevelsAreBroughtWithinWhatTheGameCanUseBeforeAnyoneReadsThem) {
+  struct Case {
+    const char* key;
+    int64_t stored;
+    int32_t DataService::*field;
+    int32_t used;
+  };
+  const Case cases[] = {
+      {"AxeToolsLevel", 999999999, &DataService::AxeToolsLevel, DataService::ToolLevelCap()},
+      {"PickaxeToolsLevel", 0, &DataService::PickaxeToolsLevel, 1},
+      {"AxeToolsLevel", -3, &DataService::AxeToolsLevel, 1},
+      {"BackpackLevel", 2147483647, &DataService::BackpackLevel, DataService::kLevelCeiling},
+      {"MaxWoodConverterLevel", 2147483647, &DataService::MaxWoodConverterLevel, DataService::kLevelCeiling},
+      {"StoneConverterLevel", -1, &DataService::StoneConverterLevel, 0},
+      {"currentLevel", 2147483647, &DataService::currentLevel, DataService::kLevelCeiling},
+      {"currentColor", -2, &DataService::currentColor, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+    host.log().Clear();
+    Store().SetInt(c.key, c.stored);
+    DataService& data = Loaded();
+    EXPECT_EQ(c.used, data.*c.field);
+    EXPECT_EQ(1, host.log().Count(std::string("\"") + c.key + "\" holds " + std::to_string(c.stored)));
+    data.Owner().SetActive(false);
+    Store().DeleteKey(c.key);
+  }
+  EXPECT_LT(DataService::ToolLevelCap(), 1000) << "a contact hits once per tool level";
 }
 
 TEST(UnlockListText, IsCompactJson) {

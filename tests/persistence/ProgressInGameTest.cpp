@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "core/HCService.h"
+#include "game/ChainPlayer.h"
+#include "game/PlayBot.h"
+#include "level/LevelManager.h"
 #include "harvest/Hand.h"
 #include "harvest/MineSlasher.h"
 #include "persistence/DataService.h"
@@ -74,6 +77,36 @@ TEST_F(ProgressInGame, QuittingSavesTheProgressOfTheRun) {
               return flags;
             }()),
             store->GetString("skinList", ""));
+}
+
+// A damaged or edited store must not hand the game a level it can't play with
+TEST(ProgressInGameLimits, MaxedOutStoredLevelsPlayWithBoundedHitsAndNeverOverflowWhenRaised) {
+  GameHostOptions options;
+  options.storeInts = {{"AxeToolsLevel", 999999999}, {"PickaxeToolsLevel", 2147483647}, {"BackpackLevel", 2147483647},
+                       {"currentLevel", 2147483647}};
+  GameHost game(options);
+  game.Start();
+  game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(1)));
+  ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 300));
+  Hand& hand = *game.mechanics().mineSlasher->handOfPlayer;
+  EXPECT_EQ(DataService::ToolLevelCap(), hand.axeStrenght);
+  EXPECT_EQ(DataService::ToolLevelCap(), hand.pickaxeStrength);
+  EXPECT_EQ(DataService::kLevelCeiling, game.data().currentLevel);
+
+  // The bot swings at trees and rocks; every contact makes at most one hit per tool level
+  game.Step(900);
+  const int swings = game.log().Count("Hand list temizlendi") + 1;
+  EXPECT_GT(game.log().Count("Mined"), 0) << "the bot harvested";
+  EXPECT_LE(game.log().Count("Mined"), swings * DataService::ToolLevelCap());
+
+  game.data().IncreaseAxeLevel();
+  game.data().IncreasePickaxeLevel();
+  game.data().IncreaseBackpackLevel();
+  EXPECT_EQ(DataService::ToolLevelCap(), game.data().AxeToolsLevel);
+  EXPECT_EQ(DataService::ToolLevelCap(), game.data().PickaxeToolsLevel);
+  EXPECT_EQ(DataService::kLevelCeiling, game.data().BackpackLevel);
+  game.hub().mechanicManager->levelManager->LevelFinished();
+  EXPECT_EQ(DataService::kLevelCeiling, game.data().currentLevel);
 }
 
 }  // namespace

@@ -341,6 +341,29 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The SDK key is a secret: a refusal names the file and the field, never the key's text
+TEST(AdSettingsTest, AMalformedSdkKeyIsNeverEchoed) {
+  const std::string secret = "Secret" + std::string(78, 'k');
+  const std::vector<std::string> settings = {
+      WithKey(secret + "-"), WithKey(secret), WithKey(secret + "!!!!"),
+      R"({"ads": {"sdkKey": ")" + secret,                 // cut short: not JSON any more
+      R"({"ads": {"sdkKey": ")" + secret + R"(", "x": })"};  // broken after the key
+  for (const std::string& text : settings) {
+    SCOPED_TRACE(text.size());
+    TempDir assets;
+    TempDir data;
+    assets.Write("config/ads.json", ShippedAds());
+    data.Write("settings.json", text);
+    try {
+      AdSettings::Load(assets.Path(), data.Path());
+      FAIL() << "accepted";
+    } catch (const LoadError& refused) {
+      EXPECT_EQ(std::string(refused.what()).find("Secret"), std::string::npos) << refused.what();
+      EXPECT_EQ(refused.File(), (data.Path() / "settings.json").string());
+    }
+  }
+}
+
 TEST(AdSettingsTest, AnEngineWithABadSettingsFileRefusesToInstall) {
   LogCapture log;
   TempDir data;

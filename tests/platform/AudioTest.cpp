@@ -116,6 +116,13 @@ TEST_F(AudioTest, RecorderLogsClipVolumeAndFrameOfOverlappingOneShots) {
   EXPECT_EQ(3u, played.size());
   EXPECT_TRUE(host.log().HasError("'sounds/coin.wav' was not played"));
   EXPECT_THROW(jukebox.source->PlayOneShot(nullptr), std::logic_error);
+
+  // The program keeps no record: hours of play must not grow it, while the sound itself still plays
+  Audio(host.engine()).KeepRecord(false);
+  jukebox.source->SetEnabled(true);
+  jukebox.source->PlayOneShot(jukebox.coin);
+  EXPECT_EQ(3u, played.size());
+  EXPECT_EQ(4, dynamic_cast<SilentAudioBackend&>(Audio(host.engine()).Backend()).PlayCount());
 }
 
 TEST_F(AudioTest, SceneNamingAMissingClipIsRefused) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/base/DataFolder.h"
+#include "platform/base/FolderLock.h"
 #include "platform/base/Log.h"
 
 namespace dw {
@@ -597,6 +598,59 @@ TEST_F(KeyValueStoreTest, MissingFolderGivesNoStoreAndCreatesNothing) {
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
+// What plays on when the store file can't be used: the player's saved progress, never written back
+TEST_F(KeyValueStoreTest, AStoreInMemoryStartsFromACopyOfTheFileAndNeverWritesIt) {
+  {
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("currentLevel", 4);
+    store->SetString("skinList", "[true]");
+  }
+  const std::string before = ReadBytes(StorePath());
+  LogCapture capture;
+  auto memory = KeyValueStore::OpenInMemory(StorePath());
+  ASSERT_NE(memory, nullptr);
+  EXPECT_TRUE(memory->InMemory());
+  EXPECT_EQ(memory->GetInt("currentLevel", -1), 4);
+  EXPECT_EQ(memory->GetString("skinList", ""), "[true]");
+  EXPECT_TRUE(memory->SetInt("currentLevel", 5));
+  EXPECT_EQ(memory->GetInt("currentLevel", -1), 5);
+  memory.reset();
+  EXPECT_EQ(ReadBytes(StorePath()), before);
+  EXPECT_FALSE(fs::exists(WithSuffix(StorePath(), "-wal"))) << "nothing is made beside the file";
+  EXPECT_FALSE(capture.HasError());
+  EXPECT_FALSE(OpenStore()->InMemory());
+}
+
+TEST_F(KeyValueStoreTest, AStoreInMemoryOfAFileThatIsNotOursStartsEmpty) {
+  for (const std::string& bytes : {std::string("not a database at all"), std::string()}) {
+    WriteBytes(StorePath(), bytes);
+    auto memory = KeyValueStore::OpenInMemory(StorePath());
+    ASSERT_NE(memory, nullptr);
+    EXPECT_FALSE(memory->HasKey("currentLevel"));
+    EXPECT_TRUE(memory->SetInt("currentLevel", 2));
+    EXPECT_EQ(ReadBytes(StorePath()), bytes);
+  }
+  auto fresh = KeyValueStore::OpenInMemory();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(fresh->SetString("a", "b"));
+  EXPECT_EQ(fresh->GetString("a", ""), "b");
+}
+
+TEST_F(KeyValueStoreTest, GetTellsEachStoredType) {
+  auto store = OpenStore();
+  ASSERT_NE(store, nullptr);
+  store->SetInt("int", -7);
+  store->SetString("text", std::string("a\0b", 3));
+  const KeyValueStore::Value integer = store->Get("int");
+  EXPECT_EQ(integer.type, KeyValueStore::Value::Type::Integer);
+  EXPECT_EQ(integer.integer, -7);
+  const KeyValueStore::Value text = store->Get("text");
+  EXPECT_EQ(text.type, KeyValueStore::Value::Type::Text);
+  EXPECT_EQ(text.text, std::string("a\0b", 3));
+  EXPECT_EQ(store->Get("missing").type, KeyValueStore::Value::Type::Missing);
+}
+
 /// Sets or unsets an environment variable for one scope.
 class EnvironmentOverride {
  public:
@@ -664,7 +718,75 @@ TEST_F(DataFolderTest, EnsureCreatesMissingParentsAndRefusesFiles) {
   EXPECT_FALSE(DataFolder::Ensure(file / "below"));
   EXPECT_FALSE(DataFolder::Ensure(fs::path()));
   EXPECT_EQ(ErrorLines(capture).size(), 3u);
+  EXPECT_FALSE(DataFolder::Ensure(file));
+  EXPECT_EQ(ErrorLines(capture).size(), 3u) << "each service asks; the player is told once";
   EXPECT_EQ(ReadBytes(file), "keep me");
+}
+
+TEST_F(DataFolderTest, AFolderItCreatesIsPrivateToTheUser) {
+  const fs::path made = folder_ / "share" / "driftwood";
+  ASSERT_TRUE(DataFolder::Ensure(made));
+  EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+  // A folder the player already has keeps the permissions they gave it
+  const fs::path existing = folder_ / "mine";
+  fs::create_directory(existing);
+  fs::permissions(existing, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ASSERT_TRUE(DataFolder::Ensure(existing));
+  EXPECT_EQ(fs::status(existing).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+TEST_F(DataFolderTest, LeftoverTemporaryFilesOfKilledRunsAreRemovedAndNothingElse) {
+  const std::vector<std::string> leftovers = {"notifications.json.tmp-4242", "install-id.tmp-1"};
+  const std::vector<std::string> kept = {"notifications.json", "progress.db", "notes.tmp-draft", ".tmp-12",
+                                         "shot.tmp-"};
+  for (const std::string& name : leftovers) WriteBytes(folder_ / name, "half");
+  for (const std::string& name : kept) WriteBytes(folder_ / name, "keep");
+  fs::create_directory(folder_ / "folder.tmp-7");
+  DataFolder::RemoveLeftoverTemporaries(folder_);
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(ReadBytes(folder_ / name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder.tmp-7"));
+}
+
+class FolderLockTest : public TempFolderTest {};
+
+TEST_F(FolderLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+  std::unique_ptr<FolderLock> first;
+  std::unique_ptr<FolderLock> second;
+  std::string error;
+  ASSERT_EQ(FolderLock::TryTake(folder_, first, error), FolderLock::Outcome::Taken) << error;
+  EXPECT_EQ(FolderLock::TryTake(folder_, second, error), FolderLock::Outcome::InUse);
+  EXPECT_EQ(second, nullptr);
+  first.reset();
+  EXPECT_EQ(FolderLock::TryTake(folder_, second, error), FolderLock::Outcome::Taken) << error;
+}
+
+TEST_F(FolderLockTest, TheLockOfAKilledRunNeverBlocks) {
+  // A child takes the lock and is killed while holding it; its lock file stays behind
+  int ready[2] = {-1, -1};
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::unique_ptr<FolderLock> held;
+    std::string error;
+    const char taken = FolderLock::TryTake(folder_, held, error) == FolderLock::Outcome::Taken ? 'y' : 'n';
+    if (write(ready[1], &taken, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char taken = 0;
+  ASSERT_EQ(read(ready[0], &taken, 1), 1);
+  EXPECT_EQ(taken, 'y');
+  std::unique_ptr<FolderLock> lock;
+  std::string error;
+  EXPECT_EQ(FolderLock::TryTake(folder_, lock, error), FolderLock::Outcome::InUse);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(fs::exists(folder_ / FolderLock::kFileName));
+  EXPECT_EQ(FolderLock::TryTake(folder_, lock, error), FolderLock::Outcome::Taken) << error;
 }
 
 }  // namespace

@@ -239,8 +239,7 @@ TEST_P(WindowTest, TheScreenshotFlagWritesAPngOfTheDrawnFrame) {
     GTEST_SKIP() << "no GL context on this machine: " << error.what();
   }
   dw::RendererOptions drawing;
-  drawing.screenshotFrame = 20;
-  drawing.screenshotFile = file;
+  drawing.screenshots.push_back({20, file});
   game.engine().AddModule(std::make_unique<dw::Renderer>(game.engine(), drawing));
   game.Step(20);
   EXPECT_FALSE(std::filesystem::exists(file)) << "written after frame 20, not before";
@@ -256,6 +255,15 @@ TEST_P(WindowTest, TheScreenshotFlagWritesAPngOfTheDrawnFrame) {
   game.Step(1);
   EXPECT_TRUE(std::filesystem::exists(asked));
   EXPECT_EQ("", game.engine().GetDevice().TakeScreenshotRequest());
+  // A bare name (the S key's) goes to the data folder's screenshots/, never over an older picture
+  const std::filesystem::path shots = game.engine().Options().dataDir / "screenshots";
+  for (int i = 0; i < 2; ++i) {
+    game.engine().GetDevice().CaptureScreenshot("417.png");
+    game.Step(1);
+  }
+  EXPECT_TRUE(std::filesystem::exists(shots / "417.png"));
+  EXPECT_TRUE(std::filesystem::exists(shots / "417-2.png"));
+  EXPECT_FALSE(std::filesystem::exists("417.png")) << "nothing lands in the current folder";
 }
 
 TEST_P(WindowTest, TheWoodCounterRedrawsAfterAPickUp) {

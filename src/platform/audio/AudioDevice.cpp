@@ -23,7 +23,7 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::Play(const AudioClip& clip, float volume) {
   const float level = std::max(0.0f, volume);
-  played_.push_back(PlayedClip{clip.Path(), level, frame_});
+  if (keepRecord_) played_.push_back(PlayedClip{clip.Path(), level, frame_});
   if (!closed_) backend_->Play(clip, level);
 }
 

@@ -13,7 +13,7 @@ class AudioClip;
 class Engine;
 class Platform;
 
-/// The sound output of a run. Every clip started is recorded (clip path, volume, frame) whatever the
+/// The sound output of a run. Every clip started is recorded (clip path, volume, frame; unless told not to) whatever the
 /// backend, so tests and the play bot can hear the game headless; the backend makes the sound
 /// (silent by default; a mixer backend replaces it with `SetBackend`).
 class AudioDevice : public EngineModule {
@@ -40,6 +40,8 @@ class AudioDevice : public EngineModule {
   const std::vector<PlayedClip>& Played() const { return played_; }
   /// Forgets the record of started clips.
   void ClearPlayed() { played_.clear(); }
+  /// Whether clips started from now on are recorded (they are by default); a program playing for hours keeps none.
+  void KeepRecord(bool keep) { keepRecord_ = keep; }
   /// Replaces the backend (the old one is closed).
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   /// Sends sound to the audio device `platform` opens from now on; when no device opens, logs one
@@ -57,6 +59,7 @@ class AudioDevice : public EngineModule {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<PlayedClip> played_;
   int64_t frame_ = 0;
+  bool keepRecord_ = true;
   bool closed_ = false;
 };
 

@@ -1,7 +1,11 @@
 #include "platform/base/DataFolder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -34,13 +38,39 @@ bool DataFolder::Ensure(const std::filesystem::path& folder) {
     return false;
   }
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  // The player's files are nobody else's business: a folder we create is private to the user
+  if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), error);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = std::error_code(errno, std::generic_category());
+    }
+  }
   // A folder that already exists is fine; anything else at that path is not.
   std::error_code statusError;
   if (std::filesystem::is_directory(folder, statusError)) return true;
-  Log::Error("Cannot create the data folder \"" + folder.string() + "\": " +
-             (error ? error.message() : std::string("something else is in the way")));
+  // Every service of the folder asks again; the player is told once
+  static std::set<std::filesystem::path> reported;
+  if (reported.insert(folder).second) {
+    Log::Error("Cannot create the data folder \"" + folder.string() + "\": " +
+               (error ? error.message() : std::string("something that is not a folder is in the way")));
+  }
   return false;
+}
+
+void DataFolder::RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0 || mark + 5 == name.size()) continue;
+    if (name.find_first_not_of("0123456789", mark + 5) != std::string::npos) continue;
+    std::error_code kind;
+    if (!entry.is_regular_file(kind)) continue;
+    std::error_code removal;
+    if (!std::filesystem::remove(entry.path(), removal)) {
+      Log::Error("Could not remove the leftover temporary file \"" + entry.path().string() + "\": " + removal.message());
+    }
+  }
 }
 
 }  // namespace dw

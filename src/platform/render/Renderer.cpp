@@ -129,9 +129,9 @@ void Renderer::LateFrame(Engine& engine) {
   stats_.cpuMilliseconds = std::max(total - stats_.glMilliseconds, 0.0);
 
   const std::string asked = engine.GetDevice().TakeScreenshotRequest();
-  if (!asked.empty()) WriteScreenshot(asked);
-  if (options_.screenshotFrame && *options_.screenshotFrame == engine.FrameCount()) {
-    WriteScreenshot(options_.screenshotFile);
+  if (!asked.empty()) WriteScreenshot(ScreenshotPath(engine.Options().dataDir, asked, true));
+  for (const RendererOptions::Screenshot& shot : options_.screenshots) {
+    if (shot.frame == engine.FrameCount()) WriteScreenshot(ScreenshotPath(engine.Options().dataDir, shot.file, false));
   }
   if (keepFrames_) lastFrame_ = gl_->ReadPixels();
   window_->Swap();
@@ -231,6 +231,20 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look) {
 void Renderer::WriteScreenshot(const std::filesystem::path& file) {
   // WritePng reports a failure itself; the game's log stays the game's own otherwise
   WritePng(gl_->ReadPixels(), file);
+}
+
+std::filesystem::path Renderer::ScreenshotPath(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                                               bool keepExisting) {
+  if (file.has_parent_path()) return file;
+  const std::filesystem::path folder = dataDir / "screenshots";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  std::filesystem::path path = folder / file;
+  // A name already taken gets a counter before its extension: "12.png" → "12-2.png"
+  for (int copy = 2; keepExisting && std::filesystem::exists(std::filesystem::symlink_status(path, error)); ++copy) {
+    path = folder / (file.stem().string() + "-" + std::to_string(copy) + file.extension().string());
+  }
+  return path;
 }
 
 void Renderer::FinishGpu() { gl_->Finish(); }

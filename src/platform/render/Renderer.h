@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/EngineModule.h"
 #include "platform/base/ImageData.h"
@@ -22,9 +23,13 @@ struct CachedMesh;
 
 /// Options of the renderer that come from the command line.
 struct RendererOptions {
-  /// Frame after whose drawing a screenshot is written to `screenshotFile` (--screenshot FRAME:FILE).
-  std::optional<int64_t> screenshotFrame;
-  std::filesystem::path screenshotFile;
+  /// A picture of one frame, written after its drawing (--screenshot FRAME:FILE).
+  struct Screenshot {
+    int64_t frame = 0;
+    std::filesystem::path file;
+  };
+  /// Every picture asked for on the command line; a file without a folder goes to the data folder's screenshots/.
+  std::vector<Screenshot> screenshots;
 };
 
 /// Draws the game into its window each frame, after the camera rig's late step: the sky, the sea,
@@ -34,6 +39,10 @@ struct RendererOptions {
 /// the start of the frame). Added only when the engine's platform has a window, after `CameraRig`.
 class Renderer : public EngineModule {
  public:
+  /// Where a picture named `file` goes: as given with a folder; else into `dataDir`/screenshots/, under a free
+  /// name when `keepExisting` (the S key's pictures never replace an older one).
+  static std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir, const std::filesystem::path& file,
+                                              bool keepExisting);
   /// Draws into the platform's window (its context current) and prepares the GL side; throws
   /// std::runtime_error when the shaders do not build on this GL.
   explicit Renderer(Engine& engine, RendererOptions options = {});

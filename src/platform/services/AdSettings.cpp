@@ -32,12 +32,17 @@ class SectionReader {
   SectionReader(const Json& section, std::string file, std::string objectPath)
       : section_(section), file_(std::move(file)), objectPath_(std::move(objectPath)) {}
 
-  void Text(const char* field, std::string& out, bool (*valid)(const std::string&), const char* form) const {
+  /// A secret's text is never shown, not even when it is malformed: only its length is.
+  void Text(const char* field, std::string& out, bool (*valid)(const std::string&), const char* form,
+            bool secret = false) const {
     const Json* value = Find(field);
     if (value == nullptr) return;
     if (!value->is_string()) Refuse(field, std::string("must be a string of ") + form);
     const std::string text = value->get<std::string>();
-    if (valid != nullptr && !valid(text)) Refuse(field, "\"" + text + "\" is not " + form);
+    if (valid != nullptr && !valid(text)) {
+      const std::string shown = secret ? "a text of " + std::to_string(text.size()) + " characters" : "\"" + text + "\"";
+      Refuse(field, shown + " is not " + form);
+    }
     if (text.empty()) Refuse(field, std::string("must not be empty"));
     out = text;
   }
@@ -71,7 +76,7 @@ class SectionReader {
 void ReadSection(const Json& section, const std::string& file, const std::string& objectPath, AdSettings& settings) {
   if (!section.is_object()) throw LoadError(file, objectPath, "", "must be an object of ad settings");
   const SectionReader reader(section, file, objectPath);
-  reader.Text("sdkKey", settings.sdkKey, IsSdkKey, "86 letters, digits or underscores");
+  reader.Text("sdkKey", settings.sdkKey, IsSdkKey, "86 letters, digits or underscores", true);
   reader.Text("interstitial", settings.interstitialAdUnit, IsAdUnit, "16 lower-case hex digits");
   reader.Text("rewarded", settings.rewardedAdUnit, IsAdUnit, "16 lower-case hex digits");
   reader.Text("banner", settings.bannerAdUnit, IsAdUnit, "16 lower-case hex digits");
@@ -95,7 +100,15 @@ AdSettings AdSettings::Load(const std::filesystem::path& assetsDir, const std::f
   if (Exists(shipped)) ReadSection(ReadJsonFile(shipped, shipped.string()), shipped.string(), "", settings);
   const std::filesystem::path local = dataDir.empty() ? std::filesystem::path() : dataDir / "settings.json";
   if (Exists(local)) {
-    const Json document = ReadJsonFile(local, local.string());
+    Json document;
+    try {
+      document = ReadJsonFile(local, local.string());
+    } catch (const LoadError& refused) {
+      // The file holds the SDK key: the parser's quote of the text near the fault stays out of the log
+      const size_t quote = refused.Reason().find("; last read:");
+      if (quote == std::string::npos) throw;
+      throw LoadError(refused.File(), refused.ObjectPath(), refused.Field(), refused.Reason().substr(0, quote));
+    }
     if (!document.is_object()) throw LoadError(local.string(), "", "", "must be a JSON object");
     // Other sections (window size and the like) belong to other parts of the host
     if (document.contains("ads")) ReadSection(document["ads"], local.string(), "ads", settings);

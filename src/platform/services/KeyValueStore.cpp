@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -205,15 +206,61 @@ Checked OpenAndCheck(const fs::path& file, Connection& connection) {
     if ((code = QueryRows(db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return Failure(db, code);
   }
 
-  // A store that can't be written still gives back the player's progress; saving then fails loudly.
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    Log::Error("Progress store " + Quoted(file) + " is read-only; progress will not be saved");
-  } else if (mode.empty() || mode.front() != std::vector<std::string>{"wal"}) {
+  // A store that can't be written is left alone; the game plays on from a copy of it in memory
+  if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Unavailable, "the file is read-only"};
+  if (mode.empty() || mode.front() != std::vector<std::string>{"wal"}) {
     Log::Error("Progress store " + Quoted(file) + " could not switch to WAL; it keeps a rollback journal");
   }
   if ((code = Execute(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return Failure(db, code);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {};
+}
+
+/// The file as a URI that SQLite opens read-only without ever writing beside it.
+std::string ReadOnlyUri(const fs::path& file, bool immutable) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  uri.append(immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+  return uri;
+}
+
+/// Copies a store file of ours into `memory`; false (memory untouched) when it can't be read or isn't ours.
+bool CopyIntoMemory(const fs::path& file, sqlite3* memory) {
+  std::error_code status;
+  if (!fs::is_regular_file(file, status)) return false;
+  // Without a WAL beside it the file holds everything, and an immutable open reads it without making any file;
+  // with one, a read-only open takes the WAL in (in a folder we may not write that fails, and the file alone is read)
+  fs::path wal = file;
+  wal += "-wal";
+  const bool hasWal = fs::exists(wal, status);
+  for (const bool immutable : {!hasWal, true}) {
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(ReadOnlyUri(file, immutable).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                     nullptr);
+    Connection source(raw);
+    if (code != SQLITE_OK) continue;
+    int64_t applicationId = 0;
+    int schemaCode = SQLITE_OK;
+    if (QueryInt(raw, "PRAGMA application_id", applicationId) != SQLITE_OK || applicationId != kApplicationId ||
+        !HasOurSchema(raw, schemaCode)) {
+      continue;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", raw, "main");
+    if (backup == nullptr) continue;
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped == SQLITE_DONE) return true;
+  }
+  return false;
 }
 
 Statement Prepare(sqlite3* db, const char* sql) {
@@ -233,6 +280,7 @@ struct KeyValueStore::Impl {
   };
 
   fs::path path;
+  bool inMemory = false;
   Connection db;
   Statement select;
   Statement upsert;
@@ -390,6 +438,32 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory(const fs::path& copyOf) {
+  auto impl = std::make_shared<Impl>();
+  impl->path = copyOf.empty() ? fs::path(":memory:") : copyOf;
+  impl->inMemory = true;
+  sqlite3* raw = nullptr;
+  const int code = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  impl->db.reset(raw);
+  if (code != SQLITE_OK) {
+    Log::Error(std::string("Could not open a progress store in memory: ") + sqlite3_errstr(code));
+    return nullptr;
+  }
+  if (copyOf.empty() || !CopyIntoMemory(copyOf, raw)) {
+    if (const int created = CreateSchema(raw); created != SQLITE_OK) {
+      Log::Error(std::string("Could not open a progress store in memory: ") + sqlite3_errstr(created));
+      return nullptr;
+    }
+  }
+  if (!impl->PrepareAll()) {
+    Log::Error("Could not prepare a progress store in memory: " + impl->LastError());
+    return nullptr;
+  }
+  return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+}
+
+bool KeyValueStore::InMemory() const { return impl_->inMemory; }
+
 KeyValueStore::KeyValueStore(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KeyValueStore::~KeyValueStore() = default;
@@ -404,6 +478,33 @@ int64_t KeyValueStore::GetInt(std::string_view key, int64_t fallback) const {
     if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) result = sqlite3_column_int64(statement, 0);
   });
   return result;
+}
+
+KeyValueStore::Value KeyValueStore::Get(std::string_view key) const {
+  Value value;
+  impl_->Read(key, [&value](sqlite3_stmt* statement) {
+    switch (sqlite3_column_type(statement, 0)) {
+      case SQLITE_INTEGER:
+        value.type = Value::Type::Integer;
+        value.integer = sqlite3_column_int64(statement, 0);
+        break;
+      case SQLITE_FLOAT:
+        value.type = Value::Type::Real;
+        value.real = sqlite3_column_double(statement, 0);
+        break;
+      case SQLITE_TEXT:
+      case SQLITE_BLOB: {
+        value.type = sqlite3_column_type(statement, 0) == SQLITE_TEXT ? Value::Type::Text : Value::Type::Blob;
+        const void* bytes = value.type == Value::Type::Text ? static_cast<const void*>(sqlite3_column_text(statement, 0))
+                                                            : sqlite3_column_blob(statement, 0);
+        const int size = sqlite3_column_bytes(statement, 0);
+        if (bytes != nullptr) value.text.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+        break;
+      }
+      default: break;
+    }
+  });
+  return value;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {

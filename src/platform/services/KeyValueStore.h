@@ -19,6 +19,9 @@ class KeyValueStore {
  public:
   /// Opens (or creates) the store file; null, with an error line and the file untouched, only when the path can't be used now.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  /// A store that lives in memory only, starting with a copy of `copyOf` when that is a readable store of ours;
+  /// it never writes to any file. What plays on when the store file can't be used.
+  static std::unique_ptr<KeyValueStore> OpenInMemory(const std::filesystem::path& copyOf = {});
   /// Closes the file; a batch still open is rolled back.
   ~KeyValueStore();
   /// One object per open file.
@@ -26,6 +29,18 @@ class KeyValueStore {
   /// One object per open file.
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+  /// A stored value as the file holds it, for readers that check its type themselves.
+  struct Value {
+    /// The storage class SQLite gives the value; Missing when the key is not stored.
+    enum class Type { Missing, Integer, Real, Text, Blob };
+    Type type = Type::Missing;
+    int64_t integer = 0;
+    double real = 0.0;
+    /// The text, or the blob's bytes.
+    std::string text;
+  };
+  /// The value under the key with its type.
+  Value Get(std::string_view key) const;
   /// Whether a value of any type is stored under the key.
   bool HasKey(std::string_view key) const;
   /// Integer value, or `fallback` when missing or not an integer.
@@ -65,6 +80,8 @@ class KeyValueStore {
 
   /// Starts a batch; every write until it ends belongs to it.
   Batch BeginBatch();
+  /// Whether writes last only as long as this object.
+  bool InMemory() const;
   /// The store file.
   const std::filesystem::path& Path() const;
 

@@ -340,8 +340,12 @@ void LocalNotifications::Save() {
   std::string error;
   if (!DataFolder::Ensure(file_.parent_path())) return;
   if (!DataFile::WriteAtomically(file_, document.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n", error)) {
-    Log::Error("Could not save notifications to " + Quoted(file_) + ": " + error);
+    // A folder we may not write refuses every save alike: one line says so, a new problem gets its own
+    if (error != lastSaveError_) Log::Error("Could not save notifications to " + Quoted(file_) + ": " + error);
+    lastSaveError_ = error;
+    return;
   }
+  lastSaveError_.clear();
 }
 
 const NotificationChannel* LocalNotifications::FindChannel(const std::string& id) const {

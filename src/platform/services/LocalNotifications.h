@@ -188,6 +188,8 @@ class LocalNotifications : public EngineModule {
   // Off when the file could not be moved out of the way: writing would destroy what it holds
   bool saving_ = true;
   bool warnedNoFolder_ = false;
+  /// The last save's failure, so a lasting one is reported once.
+  std::string lastSaveError_;
 };
 
 /// The notification service of this engine; throws std::logic_error when `InstallPlatform` was not called.

@@ -115,9 +115,13 @@ void PublisherKit::Append(const std::string& line) {
   if (!DataFolder::Ensure(reportFile_.parent_path())) return;
   const int fd = ::open(reportFile_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::Error("Could not append a report to " + Quoted(reportFile_) + ": " + std::strerror(errno));
+    // A folder we may not write refuses every report alike: one line says so
+    const std::string error = std::strerror(errno);
+    if (error != lastAppendError_) Log::Error("Could not append a report to " + Quoted(reportFile_) + ": " + error);
+    lastAppendError_ = error;
     return;
   }
+  lastAppendError_.clear();
   std::string text = line + "\n";
   // A crash may have cut the last line short; the next report starts on a line of its own
   if (!checkedReportEnd_) {

@@ -38,6 +38,8 @@ class PublisherKit : public EngineModule {
   std::string installId_;
   bool checkedReportEnd_ = false;
   bool warnedNoFolder_ = false;
+  /// Why the last report could not be appended, so a lasting failure is reported once.
+  std::string lastAppendError_;
 };
 
 /// The publisher kit of this engine; throws std::logic_error when `InstallPlatform` was not called.

@@ -1,0 +1,245 @@
+// The built program meeting a careless user: data folders it can't use, a second copy on one folder,
+// stop signals in the middle of play, bad flags. Each run is the real binary, headless.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/FolderLock.h"
+#include "platform/services/KeyValueStore.h"
+#include "support/TestHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::vector<std::string> out;
+  std::vector<std::string> err;
+};
+
+/// Runs the program with `arguments` after `--headless`; `prefix` goes in front of the command (another user).
+ProgramRun RunProgram(const fs::path& folder, const std::string& arguments, const std::string& prefix = "") {
+  const fs::path out = folder / "run.out";
+  const fs::path err = folder / "run.err";
+  const std::string command = prefix + Quote(DRIFTWOOD_BINARY) + " --headless " + arguments + " >" + Quote(out) +
+                              " 2>" + Quote(err);
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = Lines(out);
+  run.err = Lines(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+bool AnyContains(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void StoreInts(const fs::path& data, const std::vector<std::pair<const char*, int64_t>>& values) {
+  fs::create_directories(data);
+  auto store = dw::KeyValueStore::Open(data / "progress.db");
+  ASSERT_NE(store, nullptr);
+  for (const auto& [key, value] : values) store->SetInt(key, value);
+}
+
+TEST(ProgramFaults, ADataFolderThatIsAFilePlaysOnAndSaysProgressWasNotSaved) {
+  dw::test::TempDir folder;
+  const fs::path file = folder.Write("not-a-folder", "keep me");
+  const ProgramRun run = RunProgram(folder.Path(), "--frames 100 --data-dir " + Quote(file));
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.err.size(), 2u) << "one line for the folder, one on exit";
+  EXPECT_NE(run.err[0].find(file.string()), std::string::npos) << run.err[0];
+  EXPECT_NE(run.err[1].find("Progress was not saved"), std::string::npos) << run.err[1];
+  EXPECT_TRUE(AnyContains(run.out, "SplashOff is Fired")) << "the game played";
+  EXPECT_EQ(ReadAll(file), "keep me");
+}
+
+// Root writes anywhere, so the read-only run is made as an ordinary user where the tests run as root
+TEST(ProgramFaults, AReadOnlyDataFolderWithASaveLeavesEveryFileByteIdentical) {
+  dw::test::TempDir folder;
+  const fs::path data = folder.Path() / "data";
+  StoreInts(data, {{"currentLevel", 1}, {"MaxWoodConverterLevel", 2}});
+  ASSERT_EQ(RunProgram(folder.Path(), "--frames 50 --data-dir " + Quote(data)).exitCode, 0);
+  std::string prefix;
+  if (geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "running as root without setpriv";
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  }
+  // As `chmod -R a-w` leaves it
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  std::vector<std::pair<fs::path, std::string>> before;
+  for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+    before.emplace_back(entry.path(), ReadAll(entry.path()));
+    fs::permissions(entry.path(), readOnly);
+  }
+  fs::permissions(data, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+
+  const ProgramRun run = RunProgram(folder.Path(), "--frames 300 --data-dir " + Quote(data), prefix);
+  fs::permissions(data, fs::perms::owner_all);
+  for (const auto& [path, bytes] : before) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(AnyContains(run.out, "SplashOff is Fired"));
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_TRUE(AnyContains(run.err, "progress.db")) << "the store says why it can't be used";
+  EXPECT_NE(run.err.back().find("Progress was not saved"), std::string::npos) << run.err.back();
+  std::set<std::string> distinct(run.err.begin(), run.err.end());
+  EXPECT_EQ(distinct.size(), run.err.size()) << "one line per problem";
+  for (const auto& [path, bytes] : before) EXPECT_EQ(ReadAll(path), bytes) << path;
+  size_t count = 0;
+  for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(data)) ++count;
+  EXPECT_EQ(count, before.size()) << "nothing was added";
+}
+
+TEST(ProgramFaults, AFolderInUseByAnotherCopyIsRefusedWithCode2) {
+  dw::test::TempDir folder;
+  const fs::path data = folder.Path() / "data";
+  fs::create_directories(data);
+  {
+    std::unique_ptr<dw::FolderLock> held;
+    std::string error;
+    ASSERT_EQ(dw::FolderLock::TryTake(data, held, error), dw::FolderLock::Outcome::Taken) << error;
+    const ProgramRun refused = RunProgram(folder.Path(), "--frames 100 --data-dir " + Quote(data));
+    EXPECT_EQ(refused.exitCode, 2);
+    ASSERT_EQ(refused.err.size(), 1u);
+    EXPECT_NE(refused.err[0].find("in use"), std::string::npos) << refused.err[0];
+    EXPECT_NE(refused.err[0].find(data.string()), std::string::npos) << refused.err[0];
+    EXPECT_FALSE(fs::exists(data / "progress.db")) << "the refused copy wrote nothing";
+  }
+  // The lock file stays behind; with nobody holding it, it blocks nothing
+  EXPECT_EQ(RunProgram(folder.Path(), "--frames 100 --data-dir " + Quote(data)).exitCode, 0);
+}
+
+TEST(ProgramFaults, TwoCopiesStartedTogetherOnOneFolderLetOnlyOnePlay) {
+  dw::test::TempDir folder;
+  const fs::path data = folder.Path() / "data";
+  const std::string one = Quote(DRIFTWOOD_BINARY) + " --headless --frames 600 --data-dir " + Quote(data);
+  const std::string command = "(" + one + " >/dev/null 2>" + Quote(folder.Path() / "a.err") + "; echo $? >" +
+                              Quote(folder.Path() / "a.code") + ") & (" + one + " >/dev/null 2>" +
+                              Quote(folder.Path() / "b.err") + "; echo $? >" + Quote(folder.Path() / "b.code") +
+                              ") & wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::multiset<std::string> codes = {ReadAll(folder.Path() / "a.code"), ReadAll(folder.Path() / "b.code")};
+  EXPECT_EQ(codes, (std::multiset<std::string>{"0\n", "2\n"}));
+  const std::string refused = ReadAll(folder.Path() / (ReadAll(folder.Path() / "a.code") == "2\n" ? "a.err" : "b.err"));
+  EXPECT_NE(refused.find("in use by another copy"), std::string::npos) << refused;
+}
+
+TEST(ProgramFaults, AStopSignalInAMaxedOutRunEndsItAtOnceAndSavesItsProgress) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    dw::test::TempDir folder;
+    const fs::path data = folder.Path() / "data";
+    StoreInts(data, {{"AxeToolsLevel", 999999999}, {"PickaxeToolsLevel", 999999999}});
+    const fs::path out = folder.Path() / "run.out";
+    const pid_t child = fork();
+    if (child == 0) {
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      execl(DRIFTWOOD_BINARY, DRIFTWOOD_BINARY, "--headless", "--autoplay", "--frames", "100000000", "--data-dir",
+            data.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Well into play: the bot has swung the tools a while
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ReadAll(out).find("Mined") == std::string::npos && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, signal);
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the signal did not end the run";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto store = dw::KeyValueStore::Open(data / "progress.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("AxeToolsLevel", -1), 200) << "the quit saved the levels the run used";
+  }
+}
+
+TEST(ProgramFaults, LeftoversOfKilledRunsAreClearedAndANewDataFolderIsPrivate) {
+  dw::test::TempDir folder;
+  const fs::path data = folder.Path() / "share" / "driftwood";
+  ASSERT_EQ(RunProgram(folder.Path(), "--frames 20 --data-dir " + Quote(data)).exitCode, 0);
+  EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
+  const fs::path leftover = folder.Write("share/driftwood/notifications.json.tmp-99999", "{\"half");
+  const fs::path other = folder.Write("share/driftwood/my.notes", "mine");
+  ASSERT_EQ(RunProgram(folder.Path(), "--frames 20 --data-dir " + Quote(data)).exitCode, 0);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_EQ(ReadAll(other), "mine");
+}
+
+TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten) {
+  dw::test::TempDir folder;
+  fs::create_directories(folder.Path() / "a-folder");
+  struct Case {
+    std::string arguments;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"--screenshot 10:/no-such-folder/shot.png", "/no-such-folder/shot.png"},
+      {"--screenshot 10:" + Quote(folder.Path() / "a-folder"), "it is a folder"},
+      {"--screenshot 5:" + Quote(folder.Path() / "a.png") + " --screenshot 9:/no-such-folder/b.png", "b.png"},
+      {"--first-scene 'Level 9'", "'Level 9'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const fs::path data = folder.Path() / "data";
+    const ProgramRun run = RunProgram(folder.Path(), "--frames 30 --data-dir " + Quote(data) + " " + c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_EQ(run.err.size(), 1u) << (run.err.empty() ? "" : run.err.back());
+    EXPECT_NE(run.err[0].find(c.said), std::string::npos) << run.err[0];
+    EXPECT_FALSE(fs::exists(data / "progress.db")) << "no play happened";
+    fs::remove_all(data);
+  }
+  // Two pictures asked for are two pictures: both are kept (headless draws none, so only the flags are checked)
+  EXPECT_EQ(RunProgram(folder.Path(), "--frames 10 --data-dir " + Quote(folder.Path() / "data") + " --screenshot 2:" +
+                                          Quote(folder.Path() / "a.png") + " --screenshot 4:b.png")
+                .exitCode,
+            0);
+}
+
+}  // namespace
