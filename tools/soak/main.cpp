@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
   dw::Engine engine(options);
   dw::InstallPlatform(engine);
   dw::game::RegisterGame(engine);
-  engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland()));
+  // Later islands take longer than the bot's usual patience of 20 minutes: give each island an hour
+  std::vector<dw::game::BotStep> plan = dw::game::PlayEveryIsland();
+  for (dw::game::BotStep& step : plan) step.maxFrames = std::max(step.maxFrames, int64_t{60 * 60 * 60});
+  engine.AddModule(std::make_unique<dw::game::PlayBot>(std::move(plan)));
   dw::Log::SetEcho(false);
   dw::LogCapture log;
   engine.Boot();
