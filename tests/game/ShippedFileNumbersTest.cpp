@@ -134,8 +134,9 @@ TEST(ShippedFileNumbers, AnOverflowingNumberAnywhereInAnAssetIsRefusedByItsLoade
 
 // Scenes are read by the scene manager: the boot refuses the scene and the run ends with exit 2
 TEST(ShippedFileNumbers, AnOverflowingNumberInASceneEndsTheRunWithOneLineNamingTheScene) {
-  for (const std::string name : {"Splash", "Level 0", "Level 1"}) {
-    const std::string relative = "scenes/" + name + ".json";
+  for (const std::string& relative : ShippedJsonFiles()) {
+    if (relative.rfind("scenes/", 0) != 0 || relative == "scenes/build.json") continue;
+    const std::string name = fs::path(relative).stem().string();
     const std::string shipped = ReadText(fs::path(DRIFTWOOD_SOURCE_ASSETS) / relative);
     const auto spans = NumberSpans(shipped);
     ASSERT_FALSE(spans.empty()) << relative;
