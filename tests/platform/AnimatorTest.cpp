@@ -227,7 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "clips.Spin.tracks..rotation[1]"},
         BadController{"an unknown track property", R"("position": [[0.0)", R"("place": [[0.0)", "clips.Rise.tracks.Lid.place"},
         BadController{"a bad parameter default", R"("Lift": 0.0)", R"("Lift": "zero")", "parameters.Lift"},
-        BadController{"the reserved state name", R"("Closed": {},)", R"("any": {}, "Closed": {},)", "states.any"}));
+        BadController{"the reserved state name", R"("Closed": {},)", R"("any": {}, "Closed": {},)", "states.any"},
+        BadController{"a clip length past a float", R"("length": 0.5)", R"("length": 1e300)", "clips.Spin.length"},
+        BadController{"a key value past a float", R"([0.5, [0, 360, 0]])", R"([0.5, [0, 3.5e38, 0]])",
+                      "clips.Spin.tracks..rotation[1]"}));
+
+// A clip time that overflowed on the way (a huge speed, a huge length) must not read past the keys
+TEST(AnimatorControllerSample, ATimeThatIsNotANumberOrInfiniteStaysWithinTheKeys) {
+  const std::vector<AnimatorController::Key> keys = {{0.0f, Vec3(1.0f)}, {0.5f, Vec3(2.0f)}, {1.0f, Vec3(3.0f)}};
+  EXPECT_EQ(Vec3(1.0f), AnimatorController::Sample(keys, std::nanf("")));
+  EXPECT_EQ(Vec3(3.0f), AnimatorController::Sample(keys, INFINITY));
+  EXPECT_EQ(Vec3(1.0f), AnimatorController::Sample(keys, -INFINITY));
+  EXPECT_EQ(Vec3(2.5f), AnimatorController::Sample(keys, 0.75f));
+}
 
 TEST(AnimatorControllerFile, ASceneNamingABadControllerIsRefusedWhole) {
   TestHost host;

@@ -5,6 +5,7 @@
 
 #include "platform/object/AssetCache.h"
 #include "platform/base/JsonFile.h"
+#include "platform/object/JsonNumber.h"
 #include "platform/object/LoadContext.h"
 
 namespace dw {
@@ -27,10 +28,7 @@ const Json& RequireObject(const Json& value, LoadContext& context, const char* w
   return value;
 }
 
-float ReadNumber(const Json& value, LoadContext& context) {
-  if (!value.is_number() || !std::isfinite(value.get<double>())) context.Fail("expected a number");
-  return value.get<float>();
-}
+float ReadNumber(const Json& value, LoadContext& context) { return ReadJsonNumber<float>(value, context); }
 
 std::vector<Controller::Parameter> ReadParameters(const Json& list, LoadContext& context) {
   std::vector<Controller::Parameter> parameters;
@@ -290,7 +288,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 
 Vec3 AnimatorController::Sample(const std::vector<Key>& keys, float time) {
   if (keys.empty()) return Vec3(0.0f);
-  if (time <= keys.front().time) return keys.front().value;
+  // Written so that a time that is not a number lands on the first key, never past the last
+  if (!(time > keys.front().time)) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& key) { return t < key.time; });
   const Key& b = *after;

@@ -6,24 +6,30 @@
 #include "platform/object/LoadError.h"
 
 namespace dw {
-namespace {
 
-constexpr int kMaxDepth = 64;
-
-}  // namespace
-
-nlohmann::json ParseJson(const std::string& text, const std::string& displayName) {
-  // Deep nesting would overflow the stack later (dump, destruction), so refuse it while parsing
-  auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) {
-      throw LoadError(displayName, "", "", "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+nlohmann::json ParseJson(const std::string& text, const std::string& displayName, int maxDepth) {
+  // Deep nesting would overflow the stack later (dump, destruction), and a name or text longer than
+  // any the game shows only slows every look-up: both are refused while parsing
+  auto limit = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    if (depth > maxDepth) {
+      throw LoadError(displayName, "", "", "nesting deeper than " + std::to_string(maxDepth) + " levels");
+    }
+    const bool isText = event == nlohmann::json::parse_event_t::key ||
+                      (event == nlohmann::json::parse_event_t::value && parsed.is_string());
+    if (isText && parsed.get_ref<const std::string&>().size() > kMaxJsonString) {
+      throw LoadError(displayName, "", "", "a string longer than " + std::to_string(kMaxJsonString) + " characters");
     }
     return true;
   };
   try {
-    return nlohmann::json::parse(text, limitDepth);
+    return nlohmann::json::parse(text, limit);
   } catch (const nlohmann::json::parse_error& error) {
-    throw LoadError(displayName, "", "", std::string("not valid JSON: ") + error.what());
+    throw LoadError(displayName, "", "", "not valid JSON (at character " + std::to_string(error.byte) + ")");
+  } catch (const nlohmann::json::out_of_range&) {
+    // The parser's own overflow check: 1e999 does not fit a double
+    throw LoadError(displayName, "", "", "a number out of range");
+  } catch (const nlohmann::json::exception& error) {
+    throw LoadError(displayName, "", "", std::string("not usable JSON: ") + error.what());
   }
 }
 

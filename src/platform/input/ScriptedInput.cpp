@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/base/JsonFile.h"
 #include "platform/input/Input.h"
+#include "platform/object/JsonNumber.h"
 #include "platform/object/LoadError.h"
 
 namespace dw {
@@ -23,6 +25,13 @@ class LineReader {
 
   [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
     throw LoadError(file_, line_, field, reason);
+  }
+  LoadContext At(const std::string& field) const {
+    LoadContext context;
+    context.file = file_;
+    context.objectPath = line_;
+    context.field = field;
+    return context;
   }
 
   ScriptedInput::Event Read(const std::string& text, int64_t previousFrame) const {
@@ -80,14 +89,10 @@ class LineReader {
  private:
   nlohmann::json ParseLine(const std::string& text) const {
     // An event is one flat object: anything nested is refused before it can grow deep
-    auto flat = [this](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth > 1) Fail("", "values must be plain numbers and strings");
-      return true;
-    };
     try {
-      return nlohmann::json::parse(text, flat);
-    } catch (const nlohmann::json::parse_error& error) {
-      Fail("", "not valid JSON (at character " + std::to_string(error.byte) + ")");
+      return ParseJson(text, file_, 1);
+    } catch (const LoadError& refused) {
+      Fail("", refused.Reason());
     }
   }
 
@@ -95,20 +100,15 @@ class LineReader {
     if (!line.contains("frame")) Fail("frame", "every line needs a frame");
     const nlohmann::json& frame = line["frame"];
     // 3.7 would read as 3 and 2^64 as a float: only whole numbers in range name a frame
-    if (!frame.is_number_integer()) Fail("frame", "expected a whole number");
-    if (frame.is_number_unsigned()) {
-      if (frame.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) Fail("frame", "number out of range");
-      return static_cast<int64_t>(frame.get<uint64_t>());
-    }
-    const int64_t value = frame.get<int64_t>();
+    const int64_t value = ReadJsonNumber<int64_t>(frame, At("frame"));
     if (value < 0) Fail("frame", "frames count from 0");
     return value;
   }
 
   float ReadCoordinate(const nlohmann::json& line, const char* key) const {
     const nlohmann::json& value = line[key];
-    if (!value.is_number() || !std::isfinite(value.get<double>())) Fail(key, "expected a number of pixels");
-    return value.get<float>();
+    if (!value.is_number()) Fail(key, "expected a number of pixels");
+    return ReadJsonNumber<float>(value, At(key));
   }
 
   const std::string& file_;

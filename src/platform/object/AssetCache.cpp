@@ -4,6 +4,11 @@
 #include "platform/object/Registry.h"
 
 namespace dw {
+namespace {
+
+constexpr size_t kMaxFileName = 255;
+
+}  // namespace
 
 AssetCache::AssetCache(std::filesystem::path root, const Registry& registry)
     : root_(std::move(root)), registry_(&registry) {}
@@ -19,6 +24,11 @@ std::filesystem::path AssetCache::Resolve(std::string_view path, const LoadConte
   }
   for (const auto& part : relative) {
     if (part == "..") requester.Fail("asset path '" + std::string(path) + "' leaves the assets folder");
+    // No file system takes a longer name; asking for one would fail deep inside the look-up
+    if (part.native().size() > kMaxFileName) {
+      requester.Fail("asset path '" + std::string(path) + "' has a name longer than " + std::to_string(kMaxFileName) +
+                     " characters");
+    }
   }
   return root_ / relative;
 }
@@ -28,7 +38,8 @@ std::shared_ptr<Asset> AssetCache::LoadAny(const std::type_info& type, std::stri
   const std::string key(path);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   const std::filesystem::path file = Resolve(path, requester);
-  if (!std::filesystem::is_regular_file(file)) requester.Fail("no asset file '" + key + "'");
+  std::error_code statusError;
+  if (!std::filesystem::is_regular_file(file, statusError)) requester.Fail("no asset file '" + key + "'");
   if (!loading_.insert(key).second) requester.Fail("asset '" + key + "' includes itself");
   struct Done {
     std::unordered_set<std::string>& set;

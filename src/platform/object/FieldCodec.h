@@ -11,6 +11,7 @@
 #include "platform/object/Asset.h"
 #include "platform/object/AssetCache.h"
 #include "platform/base/Math.h"
+#include "platform/object/JsonNumber.h"
 #include "platform/object/Ref.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/TypeInfo.h"
@@ -39,33 +40,13 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Label() { return "int"; }
-  static void Read(const Json& v, T& out, LoadContext& c) {
-    // A count must be a whole number: 3.7 would silently read as 3
-    if (!v.is_number_integer()) c.Fail("expected a whole number");
-    if (v.is_number_unsigned()) {
-      const uint64_t u = v.get<uint64_t>();
-      if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) c.Fail("number out of range");
-      out = static_cast<T>(u);
-      return;
-    }
-    const int64_t i = v.get<int64_t>();
-    if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
-      c.Fail("number out of range");
-    }
-    out = static_cast<T>(i);
-  }
+  static void Read(const Json& v, T& out, LoadContext& c) { out = ReadJsonNumber<T>(v, c); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string Label() { return "float"; }
-  static void Read(const Json& v, T& out, LoadContext& c) {
-    if (!v.is_number()) c.Fail("expected a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d)) c.Fail("number out of range");
-    out = static_cast<T>(d);
-  }
+  static void Read(const Json& v, T& out, LoadContext& c) { out = ReadJsonNumber<T>(v, c); }
 };
 
 template <>
@@ -92,7 +73,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         c.Fail("unknown " + Label() + " '" + v.get<std::string>() + "'");
       }
       if (!v.is_number_integer()) c.Fail("expected a " + Label() + " name or number");
-      const int64_t i = v.get<int64_t>();
+      const int64_t i = ReadJsonNumber<int64_t>(v, c);
       for (const auto& [name, value] : EnumNames<E>::Values()) {
         if (static_cast<int64_t>(value) == i) {
           out = value;
@@ -112,8 +93,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 inline void ReadNumbers(const Json& v, float* out, size_t count, LoadContext& c) {
   if (!v.is_array() || v.size() != count) c.Fail("expected an array of " + std::to_string(count) + " numbers");
   for (size_t i = 0; i < count; ++i) {
-    if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) c.Fail("expected an array of numbers");
-    out[i] = v[i].get<float>();
+    if (!v[i].is_number()) c.Fail("expected an array of numbers");
+    out[i] = ReadJsonNumber<float>(v[i], c);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/object/AssetCache.h"
 #include "platform/base/JsonFile.h"
+#include "platform/object/JsonNumber.h"
 #include "platform/object/LoadContext.h"
 
 namespace dw {
@@ -13,7 +14,7 @@ namespace {
 bool IsShortNumberList(const nlohmann::json& value) {
   if (!value.is_array() || value.size() < 2 || value.size() > 4) return false;
   for (const auto& item : value) {
-    if (!item.is_number() || !std::isfinite(item.get<double>())) return false;
+    if (!IsJsonNumber<float>(item)) return false;
   }
   return true;
 }
@@ -59,7 +60,7 @@ std::shared_ptr<Mesh> Mesh::Read(const std::filesystem::path& file, const std::s
     if (!document["gltf"].is_string()) context.Fail("expected a model path under the assets folder");
     mesh->gltfPath_ = document["gltf"].get<std::string>();
     // The model is imported later by the renderer, but a path that cannot work is refused now
-    if (!std::filesystem::is_regular_file(assets.Resolve(mesh->gltfPath_, context))) {
+    if (std::error_code statusError; !std::filesystem::is_regular_file(assets.Resolve(mesh->gltfPath_, context), statusError)) {
       context.Fail("no model file '" + mesh->gltfPath_ + "'");
     }
     return mesh;
@@ -76,8 +77,10 @@ std::shared_ptr<Mesh> Mesh::Read(const std::filesystem::path& file, const std::s
     context.field = it.key();
     const nlohmann::json& value = it.value();
     const bool plain = value.is_boolean() || value.is_string() ||
-                       (value.is_number() && std::isfinite(value.get<double>())) || IsShortNumberList(value);
-    if (!plain) context.Fail("a generator parameter is a number, true/false, a string or a list of 2 to 4 numbers");
+                       IsShortNumberList(value);
+    // A single number goes through the one reader, so an overflow is named as such
+    if (value.is_number()) ReadJsonNumber<float>(value, context);
+    if (!plain && !value.is_number()) context.Fail("a generator parameter is a number, true/false, a string or a list of 2 to 4 numbers");
     mesh->parameters_[it.key()] = value;
   }
   return mesh;

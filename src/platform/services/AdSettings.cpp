@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/JsonFile.h"
+#include "platform/object/JsonNumber.h"
 #include "platform/object/LoadError.h"
 
 namespace dw {
@@ -51,11 +52,13 @@ class SectionReader {
     const Json* value = Find(field);
     if (value == nullptr) return;
     if (!value->is_number()) Refuse(field, "must be a number");
-    const double number = value->get<double>();
-    if (!std::isfinite(number) || number < low || number > high) {
-      Refuse(field, value->dump() + " is outside " + Bound(low) + " to " + Bound(high));
-    }
-    out = static_cast<float>(number);
+    LoadContext context;
+    context.file = file_;
+    context.objectPath = objectPath_;
+    context.field = field;
+    const float number = ReadJsonNumber<float>(*value, context);
+    if (number < low || number > high) Refuse(field, value->dump() + " is outside " + Bound(low) + " to " + Bound(high));
+    out = number;
   }
 
  private:

@@ -23,7 +23,7 @@ std::shared_ptr<Sprite> Sprite::Read(const std::filesystem::path& file, const st
     } else if (it.key() == "image") {
       FieldCodec<std::string>::Read(it.value(), sprite->imagePath_, context);
       // Drawn later by the renderer, but a path that cannot work is refused now
-      if (!std::filesystem::is_regular_file(assets.Resolve(sprite->imagePath_, context))) {
+      if (std::error_code statusError; !std::filesystem::is_regular_file(assets.Resolve(sprite->imagePath_, context), statusError)) {
         context.Fail("no image file '" + sprite->imagePath_ + "'");
       }
     } else {

@@ -1,0 +1,7 @@
+// Fuzzes the meshes files: the bytes replace the shipped file they name and the real game plays it.
+#include "FuzzGame.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  dw::fuzz::RunOnShippedFile("meshes", data, size);
+  return 0;
+}
