@@ -94,7 +94,7 @@ class Engine {
   void SetApplicationPaused(bool paused);
   /// Something full-screen covers the game (an ad, as another activity on a phone): while covered, frames
   /// run only the modules' steps (input, drawing, the covering service) and no game time passes; the
-  /// game's input sees no press that began under the cover, and a press held when it came is released.
+  /// game's input sees no press, move or key under the cover (a release under it comes after it).
   void SetCovered(bool covered);
   /// Whether the game is covered.
   bool Covered() const { return covered_; }

@@ -200,7 +200,9 @@ TEST(AdNetworkTest, AnOpenAdPausesAndCoversTheGameUntilItClosesByItself) {
   // The hand on the overlay and the keyboard reach nothing of the game
   input.PressPointer(Vec2(270.0f, 300.0f));
   input.PressKey("Z");
-  EXPECT_FALSE(input.PointerDown() || input.PointerHeld() || input.KeyDown("Z"));
+  EXPECT_FALSE(input.PointerDown() || input.KeyDown("Z"));
+  input.ReleasePointer();
+  EXPECT_FALSE(input.PointerUp() || input.PointerHeld()) << "the hand let go of the stick under the ad";
   ASSERT_TRUE(rig.StepUntilSeen("reward hidden"));
   EXPECT_EQ(time, engine.Time()) << "no game time passes under the ad";
   EXPECT_EQ(frame, engine.FrameCount());
@@ -215,7 +217,7 @@ TEST(AdNetworkTest, AnOpenAdPausesAndCoversTheGameUntilItClosesByItself) {
   EXPECT_FALSE(engine.Covered());
   EXPECT_GT(engine.Time(), time);
   EXPECT_EQ(ticks + 1, probe.ticks);
-  EXPECT_TRUE(input.PointerUp()) << "the press held when the ad came ends when the game comes back";
+  EXPECT_TRUE(input.PointerUp()) << "the game sees the stick let go once it is back";
   EXPECT_FALSE(input.PointerHeld());
 }
 

@@ -33,15 +33,15 @@ void Input::MovePointer(Vec2 position) {
   if (!covered_) position_ = position;
 }
 
-void Input::SetCovered(bool covered) {
-  if (covered && !covered_ && held_) {
-    releaseAfterCover_ = true;
-    held_ = false;
-  }
-  covered_ = covered;
-}
+void Input::SetCovered(bool covered) { covered_ = covered; }
 
 void Input::ReleasePointer() {
+  // A hand that held the stick when the cover came and let go under it lets go for the game once it is back
+  if (covered_) {
+    if (held_) releaseAfterCover_ = true;
+    held_ = false;
+    return;
+  }
   if (held_) up_ = true;
   held_ = false;
 }

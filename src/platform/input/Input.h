@@ -42,8 +42,8 @@ class Input {
   void SetUiPressHandler(std::function<bool(Vec2)> handler) { uiPressHandler_ = std::move(handler); }
   /// The screen size in pixels.
   void SetScreenSize(Vec2 size) { screen_ = size; }
-  /// While covered, presses go to the UI handler only (the cover's own buttons) and keys are dropped; a
-  /// press held when the cover came counts as released on the first frame after it goes.
+  /// While covered, presses go to the UI handler only (the cover's own buttons), moves and keys are
+  /// dropped; a press held when the cover came and released under it ends on the first frame after it.
   void SetCovered(bool covered);
 
  private:
