@@ -133,6 +133,7 @@ void Engine::RunCoveredFrame() {
   clock_.Hold();
   input_.BeginFrame();
   for (auto& module : modules_) module->BeginFrame(*this);
+  platform_->PumpEvents(*this);
   for (auto& module : modules_) module->LateFrame(*this);
   for (auto& module : modules_) module->EndFrame(*this);
 }

@@ -618,13 +618,12 @@ TEST(AdCoverWindowTest, AnOpenInterstitialTakesNoDragPausesTheGameAndItsCloseBut
   WindowOptions options;
   options.width = kAdWidth;
   options.height = kAdHeight;
-  std::unique_ptr<SdlWindow> window;
   try {
-    window = SdlWindow::Open(options);
+    world.engine().SetPlatform(SdlPlatform::Open(options));
   } catch (const WindowError& error) {
     GTEST_SKIP() << "no GL context on this machine: " << error.what();
   }
-  world.engine().AddModule(std::make_unique<Renderer>(world.engine(), std::move(window)));
+  world.engine().AddModule(std::make_unique<Renderer>(world.engine()));
   LocalAdNetwork& network = world.network();
   network.SetClosesByItself(false);
   ASSERT_TRUE(world.WaitInterstitialReady());
