@@ -10,8 +10,10 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/Engine.h"
+#include "platform/render/Environment.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/meshgen/MeshGenerators.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -24,6 +26,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteIcons.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
@@ -46,11 +49,14 @@ void RegisterPlatformTypes(Registry& registry) {
   registry.AddComponent<ParticleEffect>("ParticleEffect");
   registry.AddComponent<TrailRenderer>("TrailRenderer");
   registry.AddComponent<Outline>("Outline");
+  registry.AddComponent<Environment>("Environment");
   registry.AddComponent<UiElement>("UiElement");
   registry.AddComponent<UiImage>("UiImage");
   registry.AddComponent<UiText>("UiText");
   registry.AddComponent<UiButton>("UiButton");
   registry.AddComponent<AudioSource>("AudioSource");
+  RegisterMeshShapes(registry);
+  RegisterBasicIcons(registry);
 }
 
 }  // namespace dw

@@ -20,7 +20,7 @@ namespace {
 void ExpectMaterialPerSlot(SceneObject& object, const std::filesystem::path& assetsDir, int& checked) {
   auto* filter = object.GetComponent<MeshFilter>();
   if (filter != nullptr && filter->GetMesh() != nullptr) {
-    const MeshData data = BuildMeshData(*filter->GetMesh(), assetsDir);
+    const MeshData data = BuildMeshData(*filter->GetMesh(), filter->GetEngine().GetRegistry(), assetsDir);
     auto* renderer = object.GetComponent<MeshRenderer>();
     ASSERT_NE(nullptr, renderer) << object.Path() << " has a mesh but no renderer";
     EXPECT_GE(renderer->SlotCount(), data.slotCount) << object.Path() << " (" << filter->GetMesh()->Path() << ")";

@@ -11,6 +11,7 @@
 
 #include "platform/camera/CameraRig.h"
 #include "platform/render/EffectGeometry.h"
+#include "platform/render/Environment.h"
 #include "platform/Engine.h"
 #include "platform/render/GlBackend.h"
 #include "platform/base/Log.h"
@@ -28,14 +29,6 @@
 namespace dw {
 namespace {
 
-// The island look: bright sky, turquoise sea, a warm low sun from behind the camera's right
-const Vec3 kSkyTop(0.28f, 0.56f, 0.90f);
-const Vec3 kSkyHorizon(0.78f, 0.90f, 0.97f);
-const Color kSeaColor{0.09f, 0.56f, 0.64f, 1.0f};
-const Vec3 kTowardsSun = glm::normalize(Vec3(0.45f, 1.0f, -0.35f));
-const Vec3 kSunColor(0.78f, 0.74f, 0.64f);
-const Vec3 kAmbient(0.42f, 0.46f, 0.52f);
-constexpr float kSeaDefaultHeight = -1.0f;
 constexpr float kSeaSize = 360.0f;
 constexpr int kSeaCells = 90;
 constexpr float kShadowHalfExtent = 24.0f;
@@ -50,9 +43,9 @@ Vec3 FocusPoint(const CameraPose& pose) {
   return pose.position + forward * 12.0f;
 }
 
-Mat4 SunViewProjection(const CameraPose& pose) {
+Mat4 SunViewProjection(const CameraPose& pose, const Vec3& towardsSun) {
   const Vec3 focus = FocusPoint(pose);
-  const Mat4 view = glm::lookAt(focus + kTowardsSun * 80.0f, focus, Vec3(0.0f, 1.0f, 0.0f));
+  const Mat4 view = glm::lookAt(focus + towardsSun * 80.0f, focus, Vec3(0.0f, 1.0f, 0.0f));
   const Mat4 projection =
       glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 180.0f);
   return projection * view;
@@ -79,9 +72,9 @@ std::vector<Color> SlotColors(const MeshRenderer& renderer) {
 Renderer::Renderer(Engine& engine, RendererOptions options)
     : window_(engine.GetPlatform().GetWindow()),
       gl_(std::make_unique<GlBackend>(WindowOf(window_).Flavour() == GlFlavour::Es30)),
-      meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir)),
+      meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir, engine.GetRegistry())),
       batch_(std::make_unique<StaticBatch>()),
-      ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetPlatform())),
+      ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetRegistry(), engine.GetPlatform())),
       sea_(std::make_unique<CachedMesh>()),
       options_(std::move(options)) {
   sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
@@ -140,11 +133,11 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   const Mat4 viewProjection = ViewProjection(engine, screen.x / std::max(screen.y, 1.0f));
 
   std::vector<DrawItem> items;
-  std::optional<float> seaHeight;
+  const Environment* environment = nullptr;
   bool sceneSea = false;
   engine.ForEachActiveObject([&](SceneObject& object) {
-    if (!seaHeight && object.Name() == "Sea") seaHeight = object.transform.Position().y;
     for (const auto& component : object.Components()) {
+      if (environment == nullptr && component->Enabled()) environment = dynamic_cast<const Environment*>(component.get());
       auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
       if (renderer == nullptr || !renderer->Enabled()) continue;
       const MeshFilter* filter = object.GetComponent<MeshFilter>();
@@ -156,11 +149,12 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
     }
     return true;
   });
+  const EnvironmentLook look = environment != nullptr ? environment->Look() : EnvironmentLook{};
   const std::vector<size_t> single = batch_->Update(*gl_, items, engine.FrameCount());
   stats_.meshRenderers = static_cast<int>(items.size());
   stats_.batchedRenderers = batch_->BatchedCount();
 
-  const Mat4 sun = SunViewProjection(pose);
+  const Mat4 sun = SunViewProjection(pose, look.towardsSun);
   gl_->BeginShadowPass(sun);
   if (batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
   for (size_t i : single) {
@@ -168,7 +162,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   }
   gl_->EndShadowPass();
 
-  gl_->DrawSky(glm::inverse(viewProjection), kSkyTop, kSkyHorizon);
+  gl_->DrawSky(glm::inverse(viewProjection), look.skyTop, look.skyHorizon);
 
   SceneLighting lighting;
   lighting.viewProjection = viewProjection;
@@ -176,12 +170,12 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
   lighting.shadowMatrix = bias * sun;
   lighting.cameraPosition = pose.position;
-  lighting.sunDirection = kTowardsSun;
-  lighting.sunColor = kSunColor;
-  lighting.ambientColor = kAmbient;
-  lighting.fogColor = kSkyHorizon;
-  lighting.fogStart = 25.0f;
-  lighting.fogEnd = 150.0f;
+  lighting.sunDirection = look.towardsSun;
+  lighting.sunColor = look.sunColor;
+  lighting.ambientColor = look.ambientColor;
+  lighting.fogColor = look.fogColor;
+  lighting.fogStart = look.fogStart;
+  lighting.fogEnd = look.fogEnd;
   lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
   gl_->BeginLitPass(lighting);
   if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
@@ -189,9 +183,9 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   if (!sceneSea) {
     // The sea follows the camera in whole cells, so its waves (set by world position) never slide
     const float cell = kSeaSize / kSeaCells;
-    const Vec3 at(std::round(pose.position.x / cell) * cell, seaHeight.value_or(kSeaDefaultHeight),
+    const Vec3 at(std::round(pose.position.x / cell) * cell, look.waterHeight,
                   std::round(pose.position.z / cell) * cell);
-    gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {kSeaColor}, true);
+    gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {look.waterColor}, true);
   }
 
   for (Outline* outline : engine.FindObjectsOfType<Outline>()) {

@@ -26,8 +26,8 @@ struct RendererOptions {
   std::filesystem::path screenshotFile;
 };
 
-/// Draws the game into its window each frame, after the camera rig's late step: the sky, the sea,
-/// every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
+/// Draws the game into its window each frame, after the camera rig's late step, in the look of the
+/// scene's `Environment`: the sky, the open water, every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
 /// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
 /// banner, and writes screenshots. The window's events are the platform's (the engine pumps them at
 /// the start of the frame). Added only when the engine's platform has a window, after `CameraRig`.
