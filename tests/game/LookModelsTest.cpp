@@ -9,6 +9,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/object/SceneManager.h"
+#include "presentation/art/ArtTypes.h"
 #include "support/GameHost.h"
 #include "support/TestHost.h"
 
@@ -61,7 +62,8 @@ TEST(LookModels, IslandPieceTemplatesLoadWithAMaterialPerSlot) {
   }
   ASSERT_FALSE(names.empty());
 
-  test::TestHost host;
+  // The island's own generators, as the game registers them
+  test::TestHost host{[](Engine& engine) { game::RegisterArt(engine.GetRegistry()); }};
   for (const char* folder : {"meshes", "materials", "templates/look"}) {
     std::filesystem::create_directories(host.AssetsDir() / folder);
     std::filesystem::copy(source / folder, host.AssetsDir() / folder, std::filesystem::copy_options::recursive);
