@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderLists.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/PublisherKit.h"
 #include "platform/object/Registry.h"
@@ -70,6 +71,7 @@ void InstallPlatform(Engine& engine) {
   Material::InstallLoader(engine.Assets());
   Sprite::InstallLoader(engine.Assets());
   AudioClip::InstallLoader(engine.Assets());
+  engine.AddModule(std::make_unique<RenderLists>());
   engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<CameraRig>());
   engine.AddModule(std::make_unique<AudioDevice>());

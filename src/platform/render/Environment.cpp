@@ -1,6 +1,7 @@
 #include "platform/render/Environment.h"
 
 #include "platform/object/FieldCodec.h"
+#include "platform/render/RenderLists.h"
 
 namespace dw {
 namespace {
@@ -39,6 +40,14 @@ EnvironmentLook Environment::Look() const {
   look.waterColor = waterColor_;
   look.waterHeight = waterHeight_;
   return look;
+}
+
+void Environment::OnEnable() {
+  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->environments.Join(*this);
+}
+
+void Environment::OnDisable() {
+  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->environments.Leave(*this);
 }
 
 }  // namespace dw

@@ -34,6 +34,11 @@ class Environment : public Component {
   /// The look these fields give.
   EnvironmentLook Look() const;
 
+  /// Joins the renderer's list of live Environments.
+  void OnEnable() override;
+  /// Leaves that list.
+  void OnDisable() override;
+
  private:
   Color skyTop_ = ToColor(EnvironmentLook{}.skyTop);
   Color skyHorizon_ = ToColor(EnvironmentLook{}.skyHorizon);

@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderLists.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/render/TrailRenderer.h"
@@ -71,12 +72,14 @@ std::vector<Color> SlotColors(const MeshRenderer& renderer) {
 
 Renderer::Renderer(Engine& engine, RendererOptions options)
     : window_(engine.GetPlatform().GetWindow()),
+      lists_(RenderLists::Of(engine)),
       gl_(std::make_unique<GlBackend>(WindowOf(window_).Flavour() == GlFlavour::Es30)),
       meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir, engine.GetRegistry())),
       batch_(std::make_unique<StaticBatch>()),
       ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetRegistry(), engine.GetPlatform())),
       sea_(std::make_unique<CachedMesh>()),
       options_(std::move(options)) {
+  if (lists_ == nullptr) throw std::logic_error("dw::Renderer: this engine has no render lists; call dw::InstallPlatform(engine) first");
   sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
   sea_->sea = true;
   sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
@@ -132,23 +135,21 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
   const Mat4 viewProjection = ViewProjection(engine, screen.x / std::max(screen.y, 1.0f));
 
+  // Each list holds the live components in the order they came alive; the first environment rules
+  RenderLists& lists = *lists_;
+  const std::vector<Environment*>& environments = lists.environments.Items();
+  const Environment* environment = environments.empty() ? nullptr : environments.front();
   std::vector<DrawItem> items;
-  const Environment* environment = nullptr;
   bool sceneSea = false;
-  engine.ForEachActiveObject([&](SceneObject& object) {
-    for (const auto& component : object.Components()) {
-      if (environment == nullptr && component->Enabled()) environment = dynamic_cast<const Environment*>(component.get());
-      auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
-      if (renderer == nullptr || !renderer->Enabled()) continue;
-      const MeshFilter* filter = object.GetComponent<MeshFilter>();
-      if (filter == nullptr || !filter->GetMesh()) continue;
-      const CachedMesh& mesh = meshes_->Get(*gl_, filter->GetMesh());
-      if (mesh.gpu.indexCount == 0) continue;
-      sceneSea = sceneSea || mesh.sea;
-      items.push_back(DrawItem{renderer, &mesh, object.transform.LocalToWorld(), SlotColors(*renderer)});
-    }
-    return true;
-  });
+  for (MeshRenderer* renderer : lists.meshRenderers.Items()) {
+    SceneObject& object = renderer->Owner();
+    const MeshFilter* filter = object.GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->GetMesh()) continue;
+    const CachedMesh& mesh = meshes_->Get(*gl_, filter->GetMesh());
+    if (mesh.gpu.indexCount == 0) continue;
+    sceneSea = sceneSea || mesh.sea;
+    items.push_back(DrawItem{renderer, &mesh, object.transform.LocalToWorld(), SlotColors(*renderer)});
+  }
   const EnvironmentLook look = environment != nullptr ? environment->Look() : EnvironmentLook{};
   const std::vector<size_t> single = batch_->Update(*gl_, items, engine.FrameCount());
   stats_.meshRenderers = static_cast<int>(items.size());
@@ -188,7 +189,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
     gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {look.waterColor}, true);
   }
 
-  for (Outline* outline : engine.FindObjectsOfType<Outline>()) {
+  for (Outline* outline : lists.outlines.Items()) {
     std::vector<std::pair<const CachedMesh*, Mat4>> parts;
     for (MeshRenderer* renderer : outline->Owner().GetComponentsInChildren<MeshRenderer>()) {
       const MeshFilter* filter = renderer->Owner().GetComponent<MeshFilter>();
@@ -208,8 +209,8 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen) {
   camera.up = pose.rotation * Vec3(0.0f, 1.0f, 0.0f);
   camera.cameraPosition = pose.position;
   std::vector<EffectVertex> effects;
-  for (const ParticleEffect* effect : engine.FindObjectsOfType<ParticleEffect>()) AddParticlePuffs(*effect, camera, effects);
-  for (const TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+  for (const ParticleEffect* effect : lists.particles.Items()) AddParticlePuffs(*effect, camera, effects);
+  for (const TrailRenderer* trail : lists.trails.Items()) {
     AddTrailRibbon(*trail, engine.Time(), camera, effects);
   }
   gl_->DrawEffects(effects);

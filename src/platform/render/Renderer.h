@@ -14,6 +14,7 @@ namespace dw {
 class Engine;
 class GlBackend;
 class MeshCache;
+class RenderLists;
 class StaticBatch;
 class UiPass;
 class Window;
@@ -34,7 +35,8 @@ struct RendererOptions {
 class Renderer : public EngineModule {
  public:
   /// Draws into the platform's window (its context current) and prepares the GL side; throws
-  /// std::runtime_error when the shaders do not build on this GL.
+  /// std::runtime_error when the shaders do not build on this GL, std::logic_error when
+  /// `InstallPlatform` has not run.
   explicit Renderer(Engine& engine, RendererOptions options = {});
   ~Renderer() override;
 
@@ -62,6 +64,7 @@ class Renderer : public EngineModule {
   void ReleaseGpu();
 
   Window* window_ = nullptr;
+  RenderLists* lists_ = nullptr;
   std::unique_ptr<GlBackend> gl_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<StaticBatch> batch_;
