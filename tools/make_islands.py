@@ -227,6 +227,12 @@ def bridge_lock(name, position, kind, count, necessary, near, far, pieces, width
             "children": [demand(), opening, json.loads(text)],
             "bridge": {"from": near, "to": far, "width": width}}
 
+# The island's light: bright sky, turquoise water, a warm low sun from behind the camera's right
+ENVIRONMENT = {"name": "Environment", "components": [{"type": "Environment", "fields": {
+    "skyTop": [0.28, 0.56, 0.90], "skyHorizon": [0.78, 0.90, 0.97], "towardsSun": [0.45, 1.0, -0.35],
+    "sunColor": [0.78, 0.74, 0.64], "ambientColor": [0.42, 0.46, 0.52], "fogColor": [0.78, 0.90, 0.97],
+    "fogStart": 25.0, "fogEnd": 150.0, "waterColor": [0.09, 0.56, 0.64], "waterHeight": -1.2}}]}
+
 
 def island(level):
     pieces = level["ground"]
@@ -276,6 +282,7 @@ def island(level):
         "optionalLockObjects": [o["name"] for o in level["optional"]]}}]})
     if not os.environ.get("DRIFTWOOD_NO_VARIANTS"):
         objects += level.get("variants", [])
+    objects.append(ENVIRONMENT)
     return {"objects": objects}
 
 

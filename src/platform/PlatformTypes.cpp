@@ -10,8 +10,10 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/Engine.h"
+#include "platform/render/Environment.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/meshgen/MeshGenerators.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -19,12 +21,14 @@
 #include "platform/render/Outline.h"
 #include "platform/render/SceneLook.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderLists.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/PublisherKit.h"
 #include "platform/object/Registry.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteIcons.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
@@ -48,11 +52,14 @@ void RegisterPlatformTypes(Registry& registry) {
   registry.AddComponent<TrailRenderer>("TrailRenderer");
   registry.AddComponent<Outline>("Outline");
   registry.AddComponent<SceneLook>("SceneLook");
+  registry.AddComponent<Environment>("Environment");
   registry.AddComponent<UiElement>("UiElement");
   registry.AddComponent<UiImage>("UiImage");
   registry.AddComponent<UiText>("UiText");
   registry.AddComponent<UiButton>("UiButton");
   registry.AddComponent<AudioSource>("AudioSource");
+  RegisterMeshShapes(registry);
+  RegisterBasicIcons(registry);
 }
 
 }  // namespace dw
@@ -66,6 +73,7 @@ void InstallPlatform(Engine& engine) {
   Material::InstallLoader(engine.Assets());
   Sprite::InstallLoader(engine.Assets());
   AudioClip::InstallLoader(engine.Assets());
+  engine.AddModule(std::make_unique<RenderLists>());
   engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<CameraRig>());
   engine.AddModule(std::make_unique<AudioDevice>());

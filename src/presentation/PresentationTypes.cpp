@@ -1,5 +1,7 @@
 #include "presentation/PresentationTypes.h"
 
+#include "presentation/art/ArtTypes.h"
+
 #include "platform/Engine.h"
 #include "platform/object/Registry.h"
 #include "presentation/Giftbox.h"
@@ -27,6 +29,7 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<SoundService>("SoundService");
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");
+  RegisterArt(registry);
 }
 
 }  // namespace dw::game

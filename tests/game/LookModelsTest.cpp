@@ -9,6 +9,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/object/SceneManager.h"
+#include "presentation/art/ArtTypes.h"
 #include "support/GameHost.h"
 #include "support/TestHost.h"
 
@@ -20,7 +21,7 @@ namespace {
 void ExpectMaterialPerSlot(SceneObject& object, const std::filesystem::path& assetsDir, int& checked) {
   auto* filter = object.GetComponent<MeshFilter>();
   if (filter != nullptr && filter->GetMesh() != nullptr) {
-    const MeshData data = BuildMeshData(*filter->GetMesh(), assetsDir);
+    const MeshData data = BuildMeshData(*filter->GetMesh(), filter->GetEngine().GetRegistry(), assetsDir);
     auto* renderer = object.GetComponent<MeshRenderer>();
     ASSERT_NE(nullptr, renderer) << object.Path() << " has a mesh but no renderer";
     EXPECT_GE(renderer->SlotCount(), data.slotCount) << object.Path() << " (" << filter->GetMesh()->Path() << ")";
@@ -61,7 +62,8 @@ TEST(LookModels, IslandPieceTemplatesLoadWithAMaterialPerSlot) {
   }
   ASSERT_FALSE(names.empty());
 
-  test::TestHost host;
+  // The island's own generators, as the game registers them
+  test::TestHost host{[](Engine& engine) { game::RegisterArt(engine.GetRegistry()); }};
   for (const char* folder : {"meshes", "materials", "templates/look"}) {
     std::filesystem::create_directories(host.AssetsDir() / folder);
     std::filesystem::copy(source / folder, host.AssetsDir() / folder, std::filesystem::copy_options::recursive);

@@ -107,7 +107,7 @@ TEST(ConverterTest, MachineModelsHaveDrawablePartsAndATwoColourFlag) {
     for (MeshFilter* filter : model->GetComponentsInChildren<MeshFilter>(true)) {
       SCOPED_TRACE(filter->Owner().Path());
       ASSERT_TRUE(filter->GetMesh());
-      const MeshData data = BuildMeshData(*filter->GetMesh(), rig.game().AssetsDir());
+      const MeshData data = BuildMeshData(*filter->GetMesh(), rig.engine().GetRegistry(), rig.game().AssetsDir());
       EXPECT_FALSE(data.indices.empty());
       const MeshRenderer* renderer = filter->Owner().GetComponent<MeshRenderer>();
       ASSERT_NE(renderer, nullptr);
@@ -115,7 +115,7 @@ TEST(ConverterTest, MachineModelsHaveDrawablePartsAndATwoColourFlag) {
     }
     // The level colour goes to slot 1, so the flag's mesh must draw something with it
     const std::string flag = "Conv/" + std::string(kind.model) + "/Flag";
-    const MeshData flagData = BuildMeshData(*rig.Get<MeshFilter>(flag).GetMesh(), rig.game().AssetsDir());
+    const MeshData flagData = BuildMeshData(*rig.Get<MeshFilter>(flag).GetMesh(), rig.engine().GetRegistry(), rig.game().AssetsDir());
     EXPECT_GE(flagData.slotCount, 2);
     EXPECT_GE(rig.Get<MeshRenderer>(flag).SlotCount(), 2);
   }

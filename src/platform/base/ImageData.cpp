@@ -8,6 +8,7 @@
 #include "platform/object/LoadError.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Sprite.h"
+#include "platform/object/Registry.h"
 #include "platform/ui/SpriteIcons.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -70,7 +71,8 @@ ImageData FitSquare(const ImageData& source, int size) {
 
 }  // namespace
 
-ImageData BuildSpriteImage(const Sprite& sprite, int size, const std::filesystem::path& assetsDir, Platform& platform) {
+ImageData BuildSpriteImage(const Sprite& sprite, int size, const Registry& registry,
+                           const std::filesystem::path& assetsDir, Platform& platform) {
   if (size < 1) throw std::logic_error("BuildSpriteImage: size " + std::to_string(size) + " is not a picture; pass 1 or more");
   if (!sprite.ImagePath().empty()) {
     std::string error;
@@ -80,10 +82,10 @@ ImageData BuildSpriteImage(const Sprite& sprite, int size, const std::filesystem
     }
     return FitSquare(*file, size);
   }
-  std::optional<ImageData> icon = DrawSpriteIcon(sprite.Icon(), size);
+  std::optional<ImageData> icon = DrawSpriteIcon(registry, sprite.Icon(), size);
   if (!icon) {
     std::string known;
-    for (const std::string& name : SpriteIconNames()) known += (known.empty() ? "" : ", ") + name;
+    for (const std::string& name : registry.SpritePainterNames()) known += (known.empty() ? "" : ", ") + name;
     throw LoadError(sprite.Path(), "", "icon", "unknown icon '" + sprite.Icon() + "' (known: " + known + ")");
   }
   return std::move(*icon);

@@ -3,8 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/object/Registry.h"
 
 namespace dw {
+
+void RegisterMeshShapes(Registry& registry) {
+  registry.AddMeshGenerator("box", GenerateBox);
+  registry.AddMeshGenerator("cylinder", GenerateCylinder);
+  registry.AddMeshGenerator("cone", GenerateCone);
+  registry.AddMeshGenerator("capsule", GenerateCapsule);
+  registry.AddMeshGenerator("sphere", GenerateSphere);
+  registry.AddMeshGenerator("dome", GenerateDome);
+  registry.AddMeshGenerator("plane", GeneratePlane);
+  registry.AddMeshGenerator("disc", GenerateDisc);
+  registry.AddMeshGenerator("ring", GenerateRing);
+  registry.AddMeshGenerator("rock", GenerateRock);
+  registry.AddMeshGenerator("log", GenerateLog);
+}
 
 void GenerateBox(MeshParameters& p, MeshBuilder& b) {
   const Vec3 size = p.Size("size", Vec3(1.0f));

@@ -23,6 +23,48 @@ void Registry::AddAssetType(AssetType entry) {
   assets_.push_back(std::move(entry));
 }
 
+void Registry::AddMeshGenerator(std::string name, MeshGenerator generate, MeshSurface surface) {
+  if (generate == nullptr) throw std::logic_error("mesh generator '" + name + "' has no function; pass one");
+  if (FindMeshGenerator(name) != nullptr) {
+    throw std::logic_error("mesh generator '" + name + "' is registered twice; register each generator once");
+  }
+  meshGenerators_.push_back(MeshGeneratorType{std::move(name), generate, surface});
+}
+
+const MeshGeneratorType* Registry::FindMeshGenerator(std::string_view name) const {
+  for (const MeshGeneratorType& entry : meshGenerators_) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Registry::MeshGeneratorNames() const {
+  std::vector<std::string> names;
+  names.reserve(meshGenerators_.size());
+  for (const MeshGeneratorType& entry : meshGenerators_) names.push_back(entry.name);
+  return names;
+}
+
+void Registry::AddSpritePainter(std::string name, SpritePainter paint) {
+  if (paint == nullptr) throw std::logic_error("sprite painter '" + name + "' has no function; pass one");
+  if (spritePainters_.count(name) != 0) {
+    throw std::logic_error("sprite painter '" + name + "' is registered twice; register each painter once");
+  }
+  spritePainters_.emplace(std::move(name), paint);
+}
+
+SpritePainter Registry::FindSpritePainter(std::string_view name) const {
+  const auto found = spritePainters_.find(name);
+  return found == spritePainters_.end() ? nullptr : found->second;
+}
+
+std::vector<std::string> Registry::SpritePainterNames() const {
+  std::vector<std::string> names;
+  names.reserve(spritePainters_.size());
+  for (const auto& [name, paint] : spritePainters_) names.push_back(name);
+  return names;
+}
+
 const ComponentType* Registry::FindComponent(std::string_view name) const {
   auto it = componentsByName_.find(std::string(name));
   return it == componentsByName_.end() ? nullptr : &components_[it->second];

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,24 @@ namespace dw {
 
 class Component;
 class Asset;
+class IconCanvas;
+class MeshBuilder;
+class MeshParameters;
+
+/// A procedural mesh generator: reads its parameters and adds its triangles.
+using MeshGenerator = void (*)(MeshParameters& parameters, MeshBuilder& builder);
+/// A procedural sprite picture: paints white and greys into the canvas.
+using SpritePainter = void (*)(IconCanvas& canvas);
+
+/// How the renderer shades a generated mesh: solid, or a water surface with waves.
+enum class MeshSurface { Solid, Water };
+
+/// A mesh generator mesh files may name as "generator".
+struct MeshGeneratorType {
+  std::string name;
+  MeshGenerator generate = nullptr;
+  MeshSurface surface = MeshSurface::Solid;
+};
 
 /// A component type the scene files may name.
 struct ComponentType {
@@ -72,6 +91,19 @@ class Registry {
   /// Every registered component type, in order of registration.
   const std::vector<ComponentType>& ComponentTypes() const { return components_; }
 
+  /// Registers a mesh generator under `name`, the word mesh files give as "generator".
+  void AddMeshGenerator(std::string name, MeshGenerator generate, MeshSurface surface = MeshSurface::Solid);
+  /// The mesh generator registered under `name`, or nullptr.
+  const MeshGeneratorType* FindMeshGenerator(std::string_view name) const;
+  /// Every registered generator name, in order of registration.
+  std::vector<std::string> MeshGeneratorNames() const;
+  /// Registers a sprite painter under `name`, the word sprite files give as "icon".
+  void AddSpritePainter(std::string name, SpritePainter paint);
+  /// The sprite painter registered under `name`, or nullptr.
+  SpritePainter FindSpritePainter(std::string_view name) const;
+  /// Every registered painter name, in alphabetical order.
+  std::vector<std::string> SpritePainterNames() const;
+
  private:
   void Add(ComponentType entry);
   void AddAssetType(AssetType entry);
@@ -82,6 +114,8 @@ class Registry {
   std::unordered_map<std::type_index, size_t> componentsByType_;
   std::unordered_map<std::string, size_t> assetsByName_;
   std::unordered_map<std::type_index, size_t> assetsByType_;
+  std::vector<MeshGeneratorType> meshGenerators_;
+  std::map<std::string, SpritePainter, std::less<>> spritePainters_;
 };
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <stdexcept>
@@ -57,15 +58,59 @@ GLuint Link(bool gles, const char* vertex, const char* fragment, const char* nam
   return program;
 }
 
-GLint At(GLuint program, const char* uniform) { return glGetUniformLocation(program, uniform); }
+// Every uniform any of the shaders reads; each program's locations are looked up once, after linking
+enum Uniform : size_t {
+  kAmbient, kCamera, kCentre, kColor, kFogColor, kFogRange, kInverseViewProjection, kModel, kNormalMatrix,
+  kPixelScale, kScreen, kShadowMap, kShadowMatrix, kSkyHorizon, kSkyTop, kSlotColors, kSunColor, kSunDirection,
+  kTexture, kTime, kViewProjection, kWave, kWidth, kUniformCount
+};
+constexpr const char* kUniformNames[kUniformCount] = {
+    "uAmbient",
+    "uCamera",
+    "uCentre",
+    "uColor",
+    "uFogColor",
+    "uFogRange",
+    "uInverseViewProjection",
+    "uModel",
+    "uNormalMatrix",
+    "uPixelScale",
+    "uScreen",
+    "uShadowMap",
+    "uShadowMatrix",
+    "uSkyHorizon",
+    "uSkyTop",
+    "uSlotColors",
+    "uSunColor",
+    "uSunDirection",
+    "uTexture",
+    "uTime",
+    "uViewProjection",
+    "uWave",
+    "uWidth"};
 
-void SetMat4(GLuint program, const char* uniform, const Mat4& m) {
-  glUniformMatrix4fv(At(program, uniform), 1, GL_FALSE, glm::value_ptr(m));
+/// A linked program and where its uniforms sit (-1 for the ones it does not read, which GL ignores).
+struct Shader {
+  GLuint id = 0;
+  std::array<GLint, kUniformCount> locations{};
+};
+
+Shader Locate(GLuint program) {
+  Shader shader;
+  shader.id = program;
+  for (size_t i = 0; i < kUniformCount; ++i) shader.locations[i] = glGetUniformLocation(program, kUniformNames[i]);
+  return shader;
 }
 
-void SetVec3(GLuint program, const char* uniform, Vec3 v) { glUniform3f(At(program, uniform), v.x, v.y, v.z); }
+GLint At(const Shader& shader, Uniform uniform) { return shader.locations[uniform]; }
 
-void SetColor(GLuint program, const char* uniform, Color c) { glUniform4f(At(program, uniform), c.r, c.g, c.b, c.a); }
+void SetMat4(const Shader& shader, Uniform uniform, const Mat4& m) {
+  glUniformMatrix4fv(At(shader, uniform), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void SetVec3(const Shader& shader, Uniform uniform, Vec3 v) { glUniform3f(At(shader, uniform), v.x, v.y, v.z); }
+
+void SetColor(const Shader& shader, Uniform uniform, Color c) { glUniform4f(At(shader, uniform), c.r, c.g, c.b, c.a); }
 
 }  // namespace
 
@@ -83,24 +128,24 @@ class GlBackend::CallTimer {
 };
 
 struct GlBackend::Programs {
-  GLuint lit = 0;
-  GLuint depth = 0;
-  GLuint sky = 0;
-  GLuint outline = 0;
-  GLuint flat = 0;
-  GLuint effect = 0;
-  GLuint ui = 0;
+  Shader lit;
+  Shader depth;
+  Shader sky;
+  Shader outline;
+  Shader flat;
+  Shader effect;
+  Shader ui;
 };
 
 GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   Programs& p = *programs_;
-  p.lit = Link(gles, shaders::kLitVertex, shaders::kLitFragment, "lit");
-  p.depth = Link(gles, shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
-  p.sky = Link(gles, shaders::kSkyVertex, shaders::kSkyFragment, "sky");
-  p.outline = Link(gles, shaders::kOutlineVertex, shaders::kFlatFragment, "outline");
-  p.flat = Link(gles, shaders::kDepthVertex, shaders::kFlatFragment, "mask");
-  p.effect = Link(gles, shaders::kEffectVertex, shaders::kEffectFragment, "effect");
-  p.ui = Link(gles, shaders::kUiVertex, shaders::kUiFragment, "ui");
+  p.lit = Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "lit"));
+  p.depth = Locate(Link(gles, shaders::kDepthVertex, shaders::kDepthFragment, "shadow"));
+  p.sky = Locate(Link(gles, shaders::kSkyVertex, shaders::kSkyFragment, "sky"));
+  p.outline = Locate(Link(gles, shaders::kOutlineVertex, shaders::kFlatFragment, "outline"));
+  p.flat = Locate(Link(gles, shaders::kDepthVertex, shaders::kFlatFragment, "mask"));
+  p.effect = Locate(Link(gles, shaders::kEffectVertex, shaders::kEffectFragment, "effect"));
+  p.ui = Locate(Link(gles, shaders::kUiVertex, shaders::kUiFragment, "ui"));
 
   glGenVertexArrays(1, &emptyVertexArray_);
 
@@ -156,7 +201,9 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
 
 GlBackend::~GlBackend() {
   const Programs& p = *programs_;
-  for (GLuint program : {p.lit, p.depth, p.sky, p.outline, p.flat, p.effect, p.ui}) glDeleteProgram(program);
+  for (const Shader* shader : {&p.lit, &p.depth, &p.sky, &p.outline, &p.flat, &p.effect, &p.ui}) {
+    glDeleteProgram(shader->id);
+  }
   DeleteTexture(white_);
   glDeleteTextures(1, &shadowTexture_);
   glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -272,14 +319,14 @@ void GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
   // Pushing depths back a little keeps lit faces from shadowing themselves
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  UseProgram(programs_->depth);
-  SetMat4(programs_->depth, "uViewProjection", sunViewProjection);
+  UseProgram(programs_->depth.id);
+  SetMat4(programs_->depth, kViewProjection, sunViewProjection);
 }
 
 void GlBackend::DrawShadowCaster(const GpuMesh& mesh, const Mat4& model) {
   const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
-  SetMat4(programs_->depth, "uModel", model);
+  SetMat4(programs_->depth, kModel, model);
   glBindVertexArray(mesh.vertexArray);
   glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
@@ -294,11 +341,11 @@ void GlBackend::EndShadowPass() {
 
 void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizon) {
   const CallTimer timed(glMilliseconds_);
-  const GLuint program = programs_->sky;
-  UseProgram(program);
-  SetMat4(program, "uInverseViewProjection", inverseViewProjection);
-  SetVec3(program, "uSkyTop", top);
-  SetVec3(program, "uSkyHorizon", horizon);
+  const Shader& program = programs_->sky;
+  UseProgram(program.id);
+  SetMat4(program, kInverseViewProjection, inverseViewProjection);
+  SetVec3(program, kSkyTop, top);
+  SetVec3(program, kSkyHorizon, horizon);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVertexArray_);
@@ -309,21 +356,21 @@ void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizo
 
 void GlBackend::BeginLitPass(const SceneLighting& lighting) {
   const CallTimer timed(glMilliseconds_);
-  const GLuint program = programs_->lit;
-  UseProgram(program);
-  SetMat4(program, "uViewProjection", lighting.viewProjection);
-  SetMat4(program, "uShadowMatrix", lighting.shadowMatrix);
-  SetVec3(program, "uCamera", lighting.cameraPosition);
-  SetVec3(program, "uSunDirection", glm::normalize(lighting.sunDirection));
-  SetVec3(program, "uSunColor", lighting.sunColor);
-  SetVec3(program, "uAmbient", lighting.ambientColor);
-  SetVec3(program, "uFogColor", lighting.fogColor);
-  glUniform2f(At(program, "uFogRange"), lighting.fogStart, lighting.fogEnd);
-  glUniform1f(At(program, "uTime"), lighting.time);
+  const Shader& program = programs_->lit;
+  UseProgram(program.id);
+  SetMat4(program, kViewProjection, lighting.viewProjection);
+  SetMat4(program, kShadowMatrix, lighting.shadowMatrix);
+  SetVec3(program, kCamera, lighting.cameraPosition);
+  SetVec3(program, kSunDirection, glm::normalize(lighting.sunDirection));
+  SetVec3(program, kSunColor, lighting.sunColor);
+  SetVec3(program, kAmbient, lighting.ambientColor);
+  SetVec3(program, kFogColor, lighting.fogColor);
+  glUniform2f(At(program, kFogRange), lighting.fogStart, lighting.fogEnd);
+  glUniform1f(At(program, kTime), lighting.time);
   viewProjection_ = lighting.viewProjection;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(At(program, "uShadowMap"), 0);
+  glUniform1i(At(program, kShadowMap), 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -332,11 +379,11 @@ void GlBackend::BeginLitPass(const SceneLighting& lighting) {
 void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vector<Color>& slotColors, bool wave) {
   const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
-  const GLuint program = programs_->lit;
-  UseProgram(program);
-  SetMat4(program, "uModel", model);
+  const Shader& program = programs_->lit;
+  UseProgram(program.id);
+  SetMat4(program, kModel, model);
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(At(program, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniformMatrix3fv(At(program, kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normalMatrix));
   float colors[8 * 4] = {};
   const size_t count = std::min<size_t>(slotColors.size(), 8);
   for (size_t i = 0; i < 8; ++i) {
@@ -346,8 +393,8 @@ void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vecto
     colors[i * 4 + 2] = c.b;
     colors[i * 4 + 3] = c.a;
   }
-  glUniform4fv(At(program, "uSlotColors"), 8, colors);
-  glUniform1i(At(program, "uWave"), wave ? 1 : 0);
+  glUniform4fv(At(program, kSlotColors), 8, colors);
+  glUniform1i(At(program, kWave), wave ? 1 : 0);
   glBindVertexArray(mesh.vertexArray);
   glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
@@ -356,10 +403,10 @@ void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vecto
 void GlBackend::DrawOutlineMask(const GpuMesh& mesh, const Mat4& model) {
   const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
-  const GLuint program = programs_->flat;
-  UseProgram(program);
-  SetMat4(program, "uViewProjection", viewProjection_);
-  SetMat4(program, "uModel", model);
+  const Shader& program = programs_->flat;
+  UseProgram(program.id);
+  SetMat4(program, kViewProjection, viewProjection_);
+  SetMat4(program, kModel, model);
   // The whole silhouette is marked, also where scenery hides it, so the line never cuts into the object
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
@@ -379,14 +426,14 @@ void GlBackend::DrawOutlineMask(const GpuMesh& mesh, const Mat4& model) {
 void GlBackend::DrawOutlineShell(const GpuMesh& mesh, const Mat4& model, Vec3 centre, Color color, float widthPixels) {
   const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
-  const GLuint program = programs_->outline;
-  UseProgram(program);
-  SetMat4(program, "uViewProjection", viewProjection_);
-  SetMat4(program, "uModel", model);
-  SetVec3(program, "uCentre", centre);
-  glUniform2f(At(program, "uPixelScale"), 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
-  glUniform1f(At(program, "uWidth"), widthPixels);
-  SetColor(program, "uColor", color);
+  const Shader& program = programs_->outline;
+  UseProgram(program.id);
+  SetMat4(program, kViewProjection, viewProjection_);
+  SetMat4(program, kModel, model);
+  SetVec3(program, kCentre, centre);
+  glUniform2f(At(program, kPixelScale), 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
+  glUniform1f(At(program, kWidth), widthPixels);
+  SetColor(program, kColor, color);
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -406,9 +453,9 @@ void GlBackend::ClearOutlineMask() {
 void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
   const CallTimer timed(glMilliseconds_);
   if (triangles.empty()) return;
-  const GLuint program = programs_->effect;
-  UseProgram(program);
-  SetMat4(program, "uViewProjection", viewProjection_);
+  const Shader& program = programs_->effect;
+  UseProgram(program.id);
+  SetMat4(program, kViewProjection, viewProjection_);
   glBindVertexArray(effectArray_);
   glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
   const size_t bytes = triangles.size() * sizeof(EffectVertex);
@@ -429,10 +476,10 @@ void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
 
 void GlBackend::BeginUiPass() {
   const CallTimer timed(glMilliseconds_);
-  const GLuint program = programs_->ui;
-  UseProgram(program);
-  glUniform2f(At(program, "uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-  glUniform1i(At(program, "uTexture"), 0);
+  const Shader& program = programs_->ui;
+  UseProgram(program.id);
+  glUniform2f(At(program, kScreen), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(At(program, kTexture), 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -444,14 +491,14 @@ void GlBackend::BeginUiPass() {
 
 void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint) {
   const CallTimer timed(glMilliseconds_);
-  const GLuint program = programs_->ui;
-  UseProgram(program);
+  const Shader& program = programs_->ui;
+  UseProgram(program.id);
   // Pictures are stored rows from the top, the screen counts from the bottom
   const float quad[16] = {min.x, min.y, uvMin.x, uvMax.y, max.x, min.y, uvMax.x, uvMax.y,
                           min.x, max.y, uvMin.x, uvMin.y, max.x, max.y, uvMax.x, uvMin.y};
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
   glBindTexture(GL_TEXTURE_2D, texture.id != 0 ? texture.id : white_.id);
-  SetColor(program, "uColor", tint);
+  SetColor(program, kColor, tint);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++drawCalls_;
 }

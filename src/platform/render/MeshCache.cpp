@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/object/Registry.h"
 #include "platform/render/Mesh.h"
 
 namespace dw {
@@ -26,9 +27,10 @@ const CachedMesh& MeshCache::Get(GlBackend& gl, const std::shared_ptr<Mesh>& mes
   if (found != entries_.end()) return found->second.mesh;
   Entry entry;
   entry.asset = mesh;
-  entry.mesh.sea = mesh->Generator() == "sea";
+  const MeshGeneratorType* generator = registry_->FindMeshGenerator(mesh->Generator());
+  entry.mesh.sea = generator != nullptr && generator->surface == MeshSurface::Water;
   try {
-    entry.mesh.data = BuildMeshData(*mesh, assetsDir_);
+    entry.mesh.data = BuildMeshData(*mesh, *registry_, assetsDir_);
   } catch (const std::exception& error) {
     Log::Error(std::string("Mesh not drawn: ") + error.what());
     entry.mesh.data = MeshData{};

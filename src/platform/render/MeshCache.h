@@ -9,6 +9,7 @@
 namespace dw {
 
 class Mesh;
+class Registry;
 
 /// A mesh asset's geometry, built once: on the GPU for drawing and kept on the CPU for the static batch.
 struct CachedMesh {
@@ -16,7 +17,7 @@ struct CachedMesh {
   MeshData data;
   /// Middle of the bounds, in the mesh's own space (the outline grows away from it).
   Vec3 centre{0.0f};
-  /// Whether the geometry is the sea (drawn with waves, never batched).
+  /// Whether the geometry is a water surface (drawn with waves, never batched).
   bool sea = false;
 };
 
@@ -24,7 +25,9 @@ struct CachedMesh {
 /// A mesh whose geometry cannot be built logs one error line and draws nothing.
 class MeshCache {
  public:
-  explicit MeshCache(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
+  /// Builds with the generators of `registry`, which must outlive the cache.
+  MeshCache(std::filesystem::path assetsDir, const Registry& registry)
+      : assetsDir_(std::move(assetsDir)), registry_(&registry) {}
 
   /// The geometry of `mesh` (never null; empty geometry when it could not be built).
   const CachedMesh& Get(GlBackend& gl, const std::shared_ptr<Mesh>& mesh);
@@ -39,6 +42,7 @@ class MeshCache {
     CachedMesh mesh;
   };
   std::filesystem::path assetsDir_;
+  const Registry* registry_ = nullptr;
   std::unordered_map<const Mesh*, Entry> entries_;
 };
 

@@ -8,6 +8,7 @@
 namespace dw {
 
 class Mesh;
+class Registry;
 
 /// One corner of a flat-shaded triangle: the face normal is repeated on each corner, and `slot`
 /// says which material slot of the mesh renderer colours it.
@@ -27,8 +28,9 @@ struct MeshData {
   Vec3 boundsMax{0.0f, 0.0f, 0.0f};
 };
 
-/// Builds the geometry of a mesh asset: the named procedural generator with its parameters, or the
-/// glTF file under `assetsDir`. Throws `LoadError` naming the mesh for an unknown generator or a bad file.
-MeshData BuildMeshData(const Mesh& mesh, const std::filesystem::path& assetsDir);
+/// Builds the geometry of a mesh asset: the procedural generator of that name in `registry` with its
+/// parameters, or the glTF file under `assetsDir`. Throws `LoadError` naming the mesh for an unknown
+/// generator or a bad file.
+MeshData BuildMeshData(const Mesh& mesh, const Registry& registry, const std::filesystem::path& assetsDir);
 
 }  // namespace dw

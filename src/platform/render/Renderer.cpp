@@ -11,6 +11,7 @@
 
 #include "platform/camera/CameraRig.h"
 #include "platform/render/EffectGeometry.h"
+#include "platform/render/Environment.h"
 #include "platform/Engine.h"
 #include "platform/render/GlBackend.h"
 #include "platform/base/Log.h"
@@ -20,6 +21,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SceneLook.h"
+#include "platform/render/RenderLists.h"
 #include "platform/object/SceneObject.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/render/TrailRenderer.h"
@@ -29,14 +31,6 @@
 namespace dw {
 namespace {
 
-// The island look: bright sky, turquoise sea, a warm low sun from behind the camera's right
-const Vec3 kSkyTop(0.28f, 0.56f, 0.90f);
-const Vec3 kSkyHorizon(0.78f, 0.90f, 0.97f);
-const Color kSeaColor{0.09f, 0.56f, 0.64f, 1.0f};
-const Vec3 kTowardsSun = glm::normalize(Vec3(0.45f, 1.0f, -0.35f));
-const Vec3 kSunColor(0.78f, 0.74f, 0.64f);
-const Vec3 kAmbient(0.42f, 0.46f, 0.52f);
-constexpr float kSeaDefaultHeight = -1.0f;
 constexpr float kSeaSize = 360.0f;
 constexpr int kSeaCells = 90;
 constexpr float kShadowHalfExtent = 24.0f;
@@ -51,9 +45,9 @@ Vec3 FocusPoint(const CameraPose& pose) {
   return pose.position + forward * 12.0f;
 }
 
-Mat4 SunViewProjection(const CameraPose& pose) {
+Mat4 SunViewProjection(const CameraPose& pose, const Vec3& towardsSun) {
   const Vec3 focus = FocusPoint(pose);
-  const Mat4 view = glm::lookAt(focus + kTowardsSun * 80.0f, focus, Vec3(0.0f, 1.0f, 0.0f));
+  const Mat4 view = glm::lookAt(focus + towardsSun * 80.0f, focus, Vec3(0.0f, 1.0f, 0.0f));
   const Mat4 projection =
       glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 180.0f);
   return projection * view;
@@ -79,12 +73,14 @@ std::vector<Color> SlotColors(const MeshRenderer& renderer) {
 
 Renderer::Renderer(Engine& engine, RendererOptions options)
     : window_(engine.GetPlatform().GetWindow()),
+      lists_(RenderLists::Of(engine)),
       gl_(std::make_unique<GlBackend>(WindowOf(window_).Flavour() == GlFlavour::Es30)),
-      meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir)),
+      meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir, engine.GetRegistry())),
       batch_(std::make_unique<StaticBatch>()),
-      ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetPlatform())),
+      ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetRegistry(), engine.GetPlatform())),
       sea_(std::make_unique<CachedMesh>()),
       options_(std::move(options)) {
+  if (lists_ == nullptr) throw std::logic_error("dw::Renderer: this engine has no render lists; call dw::InstallPlatform(engine) first");
   sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
   sea_->sea = true;
   sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
@@ -117,10 +113,10 @@ void Renderer::LateFrame(Engine& engine) {
   if (released_) return;
   const auto start = std::chrono::steady_clock::now();
   const Vec2 screen = window_->PixelSize();
-  const SceneLook* look = engine.FindObjectOfType<SceneLook>();
-  const Color clear = look != nullptr && !look->sky ? look->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
+  const SceneLook* sceneLook = engine.FindObjectOfType<SceneLook>();
+  const Color clear = sceneLook != nullptr && !sceneLook->sky ? sceneLook->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
   gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y), clear);
-  DrawWorld(engine, screen, look);
+  DrawWorld(engine, screen, sceneLook);
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
   stats_.drawCalls = gl_->DrawCalls();
   stats_.frame = engine.FrameCount();
@@ -137,35 +133,34 @@ void Renderer::LateFrame(Engine& engine) {
   window_->Swap();
 }
 
-void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look) {
+void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* sceneLook) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
   const Mat4 viewProjection = ViewProjection(engine, screen.x / std::max(screen.y, 1.0f));
 
+  // Each list holds the live components in the order they came alive; the first environment rules
+  RenderLists& lists = *lists_;
+  const std::vector<Environment*>& environments = lists.environments.Items();
+  const Environment* environment = environments.empty() ? nullptr : environments.front();
   std::vector<DrawItem> items;
-  std::optional<float> seaHeight;
   bool sceneSea = false;
-  engine.ForEachActiveObject([&](SceneObject& object) {
-    if (!seaHeight && object.Name() == "Sea") seaHeight = object.transform.Position().y;
-    for (const auto& component : object.Components()) {
-      auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
-      if (renderer == nullptr || !renderer->Enabled()) continue;
-      const MeshFilter* filter = object.GetComponent<MeshFilter>();
-      if (filter == nullptr || !filter->GetMesh()) continue;
-      const CachedMesh& mesh = meshes_->Get(*gl_, filter->GetMesh());
-      if (mesh.gpu.indexCount == 0) continue;
-      sceneSea = sceneSea || mesh.sea;
-      items.push_back(DrawItem{renderer, &mesh, object.transform.LocalToWorld(), SlotColors(*renderer)});
-    }
-    return true;
-  });
+  for (MeshRenderer* renderer : lists.meshRenderers.Items()) {
+    SceneObject& object = renderer->Owner();
+    const MeshFilter* filter = object.GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->GetMesh()) continue;
+    const CachedMesh& mesh = meshes_->Get(*gl_, filter->GetMesh());
+    if (mesh.gpu.indexCount == 0) continue;
+    sceneSea = sceneSea || mesh.sea;
+    items.push_back(DrawItem{renderer, &mesh, object.transform.LocalToWorld(), SlotColors(*renderer)});
+  }
+  const EnvironmentLook look = environment != nullptr ? environment->Look() : EnvironmentLook{};
   const std::vector<size_t> single = batch_->Update(*gl_, items, engine.FrameCount());
   stats_.meshRenderers = static_cast<int>(items.size());
   stats_.batchedRenderers = batch_->BatchedCount();
 
-  const Mat4 sun = SunViewProjection(pose);
+  const Mat4 sun = SunViewProjection(pose, look.towardsSun);
   // Without shadows the map stays cleared to its far depth, so nothing is in shade
-  const bool shadows = look == nullptr || look->shadows;
+  const bool shadows = sceneLook == nullptr || sceneLook->shadows;
   gl_->BeginShadowPass(sun);
   if (shadows && batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
   for (size_t i : single) {
@@ -173,7 +168,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look) {
   }
   gl_->EndShadowPass();
 
-  if (look == nullptr || look->sky) gl_->DrawSky(glm::inverse(viewProjection), kSkyTop, kSkyHorizon);
+  if (sceneLook == nullptr || sceneLook->sky) gl_->DrawSky(glm::inverse(viewProjection), look.skyTop, look.skyHorizon);
 
   SceneLighting lighting;
   lighting.viewProjection = viewProjection;
@@ -181,27 +176,28 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look) {
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
   lighting.shadowMatrix = bias * sun;
   lighting.cameraPosition = pose.position;
-  lighting.sunDirection = kTowardsSun;
-  lighting.sunColor = kSunColor;
-  lighting.ambientColor = kAmbient;
+  lighting.sunDirection = look.towardsSun;
+  lighting.sunColor = look.sunColor;
+  lighting.ambientColor = look.ambientColor;
   // Far things fade into what is behind them
-  lighting.fogColor = look != nullptr && !look->sky ? Vec3(look->background.r, look->background.g, look->background.b)
-                                                    : kSkyHorizon;
-  lighting.fogStart = 25.0f;
-  lighting.fogEnd = 150.0f;
+  lighting.fogColor = sceneLook != nullptr && !sceneLook->sky
+                          ? Vec3(sceneLook->background.r, sceneLook->background.g, sceneLook->background.b)
+                          : look.fogColor;
+  lighting.fogStart = look.fogStart;
+  lighting.fogEnd = look.fogEnd;
   lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
   gl_->BeginLitPass(lighting);
   if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
   for (size_t i : single) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, items[i].mesh->sea);
-  if (!sceneSea && (look == nullptr || look->sea)) {
+  if (!sceneSea && (sceneLook == nullptr || sceneLook->sea)) {
     // The sea follows the camera in whole cells, so its waves (set by world position) never slide
     const float cell = kSeaSize / kSeaCells;
-    const Vec3 at(std::round(pose.position.x / cell) * cell, seaHeight.value_or(kSeaDefaultHeight),
+    const Vec3 at(std::round(pose.position.x / cell) * cell, look.waterHeight,
                   std::round(pose.position.z / cell) * cell);
-    gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {kSeaColor}, true);
+    gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {look.waterColor}, true);
   }
 
-  for (Outline* outline : engine.FindObjectsOfType<Outline>()) {
+  for (Outline* outline : lists.outlines.Items()) {
     std::vector<std::pair<const CachedMesh*, Mat4>> parts;
     for (MeshRenderer* renderer : outline->Owner().GetComponentsInChildren<MeshRenderer>()) {
       const MeshFilter* filter = renderer->Owner().GetComponent<MeshFilter>();
@@ -221,8 +217,8 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look) {
   camera.up = pose.rotation * Vec3(0.0f, 1.0f, 0.0f);
   camera.cameraPosition = pose.position;
   std::vector<EffectVertex> effects;
-  for (const ParticleEffect* effect : engine.FindObjectsOfType<ParticleEffect>()) AddParticlePuffs(*effect, camera, effects);
-  for (const TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+  for (const ParticleEffect* effect : lists.particles.Items()) AddParticlePuffs(*effect, camera, effects);
+  for (const TrailRenderer* trail : lists.trails.Items()) {
     AddTrailRibbon(*trail, engine.Time(), camera, effects);
   }
   gl_->DrawEffects(effects);

@@ -16,6 +16,7 @@ class Engine;
 class GlBackend;
 class MeshCache;
 class SceneLook;
+class RenderLists;
 class StaticBatch;
 class UiPass;
 class Window;
@@ -32,8 +33,8 @@ struct RendererOptions {
   std::vector<Screenshot> screenshots;
 };
 
-/// Draws the game into its window each frame, after the camera rig's late step: the sky, the sea,
-/// every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
+/// Draws the game into its window each frame, after the camera rig's late step, in the look of the
+/// scene's `Environment`: the sky, the open water, every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
 /// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
 /// banner, and writes screenshots. The window's events are the platform's (the engine pumps them at
 /// the start of the frame). Added only when the engine's platform has a window, after `CameraRig`.
@@ -44,7 +45,8 @@ class Renderer : public EngineModule {
   static std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                                               bool keepExisting);
   /// Draws into the platform's window (its context current) and prepares the GL side; throws
-  /// std::runtime_error when the shaders do not build on this GL.
+  /// std::runtime_error when the shaders do not build on this GL, std::logic_error when
+  /// `InstallPlatform` has not run.
   explicit Renderer(Engine& engine, RendererOptions options = {});
   ~Renderer() override;
 
@@ -72,6 +74,7 @@ class Renderer : public EngineModule {
   void ReleaseGpu();
 
   Window* window_ = nullptr;
+  RenderLists* lists_ = nullptr;
   std::unique_ptr<GlBackend> gl_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<StaticBatch> batch_;

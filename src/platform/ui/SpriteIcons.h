@@ -1,18 +1,18 @@
 #pragma once
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/base/ImageData.h"
 
 namespace dw {
 
-/// Names of the procedural icons a sprite file may give as "icon".
-const std::vector<std::string>& SpriteIconNames();
+class Registry;
 
-/// Draws the named icon into a `size` by `size` picture in white and greys with smooth edges, or
-/// nothing when no icon has that name.
-std::optional<ImageData> DrawSpriteIcon(std::string_view name, int size);
+/// Registers the plain icons every game may use: "square", "rounded", "circle" (also "disc") and "ring".
+void RegisterBasicIcons(Registry& registry);
+
+/// Paints the icon of that name in `registry` into a `size` by `size` picture in white and greys with
+/// smooth edges, or nothing when no painter has that name.
+std::optional<ImageData> DrawSpriteIcon(const Registry& registry, std::string_view name, int size);
 
 }  // namespace dw

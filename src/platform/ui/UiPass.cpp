@@ -24,8 +24,8 @@ Color Multiply(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b
 
 }  // namespace
 
-UiPass::UiPass(std::filesystem::path assetsDir, Platform& platform)
-    : assetsDir_(std::move(assetsDir)), platform_(&platform) {}
+UiPass::UiPass(std::filesystem::path assetsDir, const Registry& registry, Platform& platform)
+    : assetsDir_(std::move(assetsDir)), registry_(&registry), platform_(&platform) {}
 
 UiPass::~UiPass() = default;
 
@@ -47,7 +47,7 @@ const GpuTexture& UiPass::SpriteTexture(GlBackend& gl, const std::shared_ptr<Spr
   SpriteEntry entry;
   entry.sprite = sprite;
   try {
-    entry.texture = gl.UploadTexture(BuildSpriteImage(*sprite, kSpritePixels, assetsDir_, *platform_));
+    entry.texture = gl.UploadTexture(BuildSpriteImage(*sprite, kSpritePixels, *registry_, assetsDir_, *platform_));
   } catch (const std::exception& error) {
     // Drawn as a plain rectangle from now on; the line is written once
     Log::Error(std::string("Sprite not drawn: ") + error.what());

@@ -13,6 +13,7 @@ namespace dw {
 
 class Engine;
 class Platform;
+class Registry;
 class Sprite;
 class TextRasterizer;
 
@@ -21,8 +22,9 @@ class TextRasterizer;
 /// a text not shown for a while is dropped.
 class UiPass {
  public:
-  /// Sprite files under `assetsDir`; pictures and the text face come through `platform`, which must outlive the pass.
-  UiPass(std::filesystem::path assetsDir, Platform& platform);
+  /// Sprite files under `assetsDir`, painted with the painters of `registry`; pictures and the text
+  /// face come through `platform`. Both must outlive the pass.
+  UiPass(std::filesystem::path assetsDir, const Registry& registry, Platform& platform);
   ~UiPass();
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
@@ -54,6 +56,7 @@ class UiPass {
   void DropStaleText(GlBackend& gl, int64_t frame);
 
   std::filesystem::path assetsDir_;
+  const Registry* registry_ = nullptr;
   Platform* platform_ = nullptr;
   std::unique_ptr<TextRasterizer> text_;
   std::unordered_map<const Sprite*, SpriteEntry> sprites_;

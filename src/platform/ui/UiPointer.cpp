@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderLists.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiButton.h"
@@ -72,7 +73,9 @@ void UiPointer::LateFrame(Engine& engine) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
   const Mat4 viewProjection = pose.ViewProjection(screen.x / std::max(screen.y, 1.0f));
-  for (UiElement* element : engine.FindObjectsOfType<UiElement>()) {
+  const RenderLists* lists = RenderLists::Of(engine);
+  if (lists == nullptr) return;
+  for (UiElement* element : lists->uiElements.Items()) {
     SceneObject* anchor = element->WorldAnchor().Get();
     if (anchor == nullptr) continue;
     const glm::vec4 clip = viewProjection * glm::vec4(anchor->transform.Position() + element->WorldOffset(), 1.0f);

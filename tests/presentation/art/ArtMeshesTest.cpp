@@ -11,13 +11,25 @@
 #include "platform/object/LoadError.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"
-#include "platform/meshgen/MeshGenerators.h"
+#include "platform/PlatformTypes.h"
 #include "platform/object/Registry.h"
+#include "presentation/art/ArtTypes.h"
 #include "support/TestHost.h"
 
 using namespace dw;
 
 namespace {
+
+/// The registry as the game fills it: the host's shapes and icons, then the island's own art.
+const Registry& ArtRegistry() {
+  static const Registry registry = [] {
+    Registry filled;
+    RegisterPlatformTypes(filled);
+    game::RegisterArt(filled);
+    return filled;
+  }();
+  return registry;
+}
 
 // Meshes that are surfaces rather than solids: no inside, so no volume to check.
 const std::set<std::string> kOpenGenerators = {"plane", "sea", "parachute"};
@@ -38,7 +50,7 @@ class MeshFiles {
     const std::string path = "meshes/" + name + ".json";
     dir_.Write(path, text);
     MeshFiles files(dir_.Path());
-    return BuildMeshData(*files.Load(path), dir_.Path());
+    return BuildMeshData(*files.Load(path), ArtRegistry(), dir_.Path());
   }
 
  private:
@@ -124,10 +136,10 @@ class AssetMeshTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(AssetMeshTest, BuildsDrawableGeometry) {
   MeshFiles files(DRIFTWOOD_SOURCE_ASSETS);
   const auto mesh = files.Load(GetParam());
-  const MeshData data = BuildMeshData(*mesh, DRIFTWOOD_SOURCE_ASSETS);
+  const MeshData data = BuildMeshData(*mesh, ArtRegistry(), DRIFTWOOD_SOURCE_ASSETS);
   ExpectDrawable(data, mesh->Generator());
   // The same file always gives the same shape (rocks are irregular, never random)
-  const MeshData again = BuildMeshData(*mesh, DRIFTWOOD_SOURCE_ASSETS);
+  const MeshData again = BuildMeshData(*mesh, ArtRegistry(), DRIFTWOOD_SOURCE_ASSETS);
   ASSERT_EQ(data.vertices.size(), again.vertices.size());
   for (size_t i = 0; i < data.vertices.size(); ++i) ASSERT_EQ(data.vertices[i].position, again.vertices[i].position);
 }
@@ -135,16 +147,16 @@ TEST_P(AssetMeshTest, BuildsDrawableGeometry) {
 INSTANTIATE_TEST_SUITE_P(Assets, AssetMeshTest, ::testing::ValuesIn(AssetMeshFiles()),
                          [](const auto& param) { return TestName(param.param); });
 
-class GeneratorDefaultsTest : public ::testing::TestWithParam<std::string_view> {};
+class GeneratorDefaultsTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GeneratorDefaultsTest, BuildsDrawableGeometryWithoutParameters) {
   MeshFiles files;
-  const std::string name(GetParam());
+  const std::string& name = GetParam();
   ExpectDrawable(files.Build(name, R"({"generator": ")" + name + R"("})"), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generators, GeneratorDefaultsTest, ::testing::ValuesIn(MeshGeneratorNames()),
-                         [](const auto& param) { return TestName(std::string(param.param)); });
+INSTANTIATE_TEST_SUITE_P(Generators, GeneratorDefaultsTest, ::testing::ValuesIn(ArtRegistry().MeshGeneratorNames()),
+                         [](const auto& param) { return TestName(param.param); });
 
 struct BoundsCase {
   std::string text;
@@ -243,7 +255,7 @@ TEST(MeshShape, GltfModelsAreRefusedNamingTheMesh) {
   dir.Write("meshes/Boat.json", R"({"gltf": "models/Boat.glb"})");
   MeshFiles files(dir.Path());
   try {
-    BuildMeshData(*files.Load("meshes/Boat.json"), dir.Path());
+    BuildMeshData(*files.Load("meshes/Boat.json"), ArtRegistry(), dir.Path());
     FAIL() << "built a glTF model";
   } catch (const LoadError& error) {
     EXPECT_EQ("meshes/Boat.json", error.File());

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "platform/meshgen/MeshGenerators.h"
+#include "presentation/art/ArtMeshes.h"
 
-namespace dw {
+namespace dw::game {
 
 void GenerateBird(MeshParameters& p, MeshBuilder& b) {
   const float span = p.Positive("wingspan", 0.9f);
@@ -75,4 +75,4 @@ void GenerateCrab(MeshParameters& p, MeshBuilder& b) {
   b.ResetPlacement();
 }
 
-}  // namespace dw
+}  // namespace dw::game

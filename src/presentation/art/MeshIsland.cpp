@@ -4,10 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/meshgen/MeshGenerators.h"
+#include "presentation/art/ArtMeshes.h"
 #include "platform/meshgen/MeshNoise.h"
 
-namespace dw {
+namespace dw::game {
 namespace {
 
 /// A point of a rounded rectangle's outline (a superellipse) at angle `a`, grown by `grow` metres.
@@ -187,4 +187,4 @@ void GenerateBush(MeshParameters& p, MeshBuilder& b) {
   }
 }
 
-}  // namespace dw
+}  // namespace dw::game

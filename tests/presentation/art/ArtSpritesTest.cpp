@@ -11,6 +11,8 @@
 #include "platform/object/Registry.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteIcons.h"
+#include "platform/PlatformTypes.h"
+#include "presentation/art/ArtTypes.h"
 #include "support/TestHost.h"
 
 namespace dw::test {
@@ -20,6 +22,17 @@ namespace {
 Platform& Pictures() {
   static HeadlessPlatform platform;
   return platform;
+}
+
+/// The registry as the game fills it: the host's shapes and icons, then the island's own art.
+const Registry& ArtRegistry() {
+  static const Registry registry = [] {
+    Registry filled;
+    RegisterPlatformTypes(filled);
+    game::RegisterArt(filled);
+    return filled;
+  }();
+  return registry;
 }
 
 /// What a picture holds: how many pixels are fully drawn, fully clear and in between.
@@ -76,8 +89,8 @@ TEST(SpriteImageTest, EveryShippedSpriteDrawsASmoothGreyShapeAtAnySize) {
   for (const std::string& path : sprites) {
     SCOPED_TRACE(path);
     const std::shared_ptr<Sprite> sprite = files.Load(path);
-    const ImageData small = BuildSpriteImage(*sprite, 24, DRIFTWOOD_SOURCE_ASSETS, Pictures());
-    const ImageData large = BuildSpriteImage(*sprite, 192, DRIFTWOOD_SOURCE_ASSETS, Pictures());
+    const ImageData small = BuildSpriteImage(*sprite, 24, ArtRegistry(), DRIFTWOOD_SOURCE_ASSETS, Pictures());
+    const ImageData large = BuildSpriteImage(*sprite, 192, ArtRegistry(), DRIFTWOOD_SOURCE_ASSETS, Pictures());
     ASSERT_EQ(24, small.width);
     ASSERT_EQ(24, small.height);
     ASSERT_EQ(size_t{24 * 24 * 4}, small.rgba.size());
@@ -96,9 +109,9 @@ TEST(SpriteImageTest, EveryShippedSpriteDrawsASmoothGreyShapeAtAnySize) {
 
 TEST(SpriteImageTest, IconsAreShapesWithRoomAroundThemAndDifferFromEachOther) {
   std::set<std::vector<uint8_t>> seen;
-  for (const std::string& name : SpriteIconNames()) {
+  for (const std::string& name : ArtRegistry().SpritePainterNames()) {
     SCOPED_TRACE(name);
-    const std::optional<ImageData> icon = DrawSpriteIcon(name, 48);
+    const std::optional<ImageData> icon = DrawSpriteIcon(ArtRegistry(), name, 48);
     ASSERT_TRUE(icon.has_value());
     const Coverage c = Measure(*icon);
     // Panels and the splash fill their square, a rounded panel all but its corners; every other
@@ -116,9 +129,9 @@ TEST(SpriteImageTest, IconsAreShapesWithRoomAroundThemAndDifferFromEachOther) {
     if (name == "disc" || name == "stone") continue;
     EXPECT_TRUE(seen.insert(icon->rgba).second) << "draws the same picture as another icon";
   }
-  EXPECT_EQ(DrawSpriteIcon("circle", 32)->rgba, DrawSpriteIcon("disc", 32)->rgba);
-  EXPECT_EQ(DrawSpriteIcon("rock", 32)->rgba, DrawSpriteIcon("stone", 32)->rgba);
-  EXPECT_FALSE(DrawSpriteIcon("sword", 32).has_value());
+  EXPECT_EQ(DrawSpriteIcon(ArtRegistry(), "circle", 32)->rgba, DrawSpriteIcon(ArtRegistry(), "disc", 32)->rgba);
+  EXPECT_EQ(DrawSpriteIcon(ArtRegistry(), "rock", 32)->rgba, DrawSpriteIcon(ArtRegistry(), "stone", 32)->rgba);
+  EXPECT_FALSE(DrawSpriteIcon(ArtRegistry(), "sword", 32).has_value());
 }
 
 TEST(SpriteImageTest, UnknownIconOrUnreadableImageIsRefusedNamingTheSprite) {
@@ -136,7 +149,7 @@ TEST(SpriteImageTest, UnknownIconOrUnreadableImageIsRefusedNamingTheSprite) {
     SCOPED_TRACE(bad.sprite);
     const std::shared_ptr<Sprite> sprite = files.Load(bad.sprite);
     try {
-      BuildSpriteImage(*sprite, 32, assets.Path(), Pictures());
+      BuildSpriteImage(*sprite, 32, ArtRegistry(), assets.Path(), Pictures());
       ADD_FAILURE() << "drew it";
     } catch (const LoadError& error) {
       EXPECT_EQ(bad.sprite, error.File());
@@ -164,7 +177,7 @@ TEST(SpriteImageTest, PngWrittenAndReadBackAsSpriteImageKeepsItsPixelsAndProport
   assets.Write("sprites/Wide.json", R"({"image": "sprites/wide.png", "color": "#ffffff"})");
   ASSERT_TRUE(WritePng(wide, assets.Path() / "sprites" / "wide.png"));
   SpriteFiles files(assets.Path());
-  const ImageData read = BuildSpriteImage(*files.Load("sprites/Wide.json"), 40, assets.Path(), Pictures());
+  const ImageData read = BuildSpriteImage(*files.Load("sprites/Wide.json"), 40, ArtRegistry(), assets.Path(), Pictures());
   ASSERT_EQ(40, read.width);
   ASSERT_EQ(40, read.height);
   // The wide picture sits in the middle rows; the rows above and below stay clear
@@ -180,7 +193,7 @@ TEST(SpriteImageTest, PngWrittenAndReadBackAsSpriteImageKeepsItsPixelsAndProport
     }
   }
   // Halving averages four pixels into one
-  const ImageData half = BuildSpriteImage(*files.Load("sprites/Wide.json"), 20, assets.Path(), Pictures());
+  const ImageData half = BuildSpriteImage(*files.Load("sprites/Wide.json"), 20, ArtRegistry(), assets.Path(), Pictures());
   EXPECT_EQ(255, half.rgba[static_cast<size_t>(10 * 20 + 2) * 4 + 3]);
   EXPECT_EQ(128, half.rgba[static_cast<size_t>(10 * 20 + 15) * 4 + 3]);
   EXPECT_EQ(0, half.rgba[static_cast<size_t>(2 * 20 + 2) * 4 + 3]);

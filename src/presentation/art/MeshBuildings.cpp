@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/meshgen/MeshGenerators.h"
+#include "presentation/art/ArtMeshes.h"
 #include "platform/meshgen/MeshNoise.h"
 
-namespace dw {
+namespace dw::game {
 
 void GenerateHut(MeshParameters& p, MeshBuilder& b) {
   const float width = p.Positive("width", 2.4f);
@@ -224,4 +224,4 @@ void GenerateParachute(MeshParameters& p, MeshBuilder& b) {
   b.Slot(0);
 }
 
-}  // namespace dw
+}  // namespace dw::game
