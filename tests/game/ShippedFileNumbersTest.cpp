@@ -168,7 +168,7 @@ TEST(ShippedFileNumbers, AnOverflowingNumberInASceneEndsTheRunWithOneLineNamingT
 // From outside: the built program, shipped assets with one number overflowing, exits 2 with one line
 TEST(ShippedFileNumbers, TheProgramRefusesAnOverflowingNumberWithExitTwoAndOneLine) {
   for (const std::string relative : {"config/PlayerConfiguration.json", "templates/Converter.json", "animations/Player.json",
-                                     "materials/Bark.json", "scenes/Level 0.json", "config/ads.json"}) {
+                                     "meshes/Axe.json", "scenes/Level 0.json", "config/ads.json"}) {
     dw::test::TempDir folder;
     const fs::path assets = folder.Path() / "assets";
     fs::copy(DRIFTWOOD_SOURCE_ASSETS, assets, fs::copy_options::recursive);

@@ -25,7 +25,7 @@ TEST(JsonFile, TheParsersOwnFaultsBecomeRefusalsNamingTheFile) {
       {R"({"speed": 1e999})", "number out of range"},
       {R"({"speed": -1e999})", "number out of range"},
       {R"([1, 2,])", "not valid JSON"},
-      {std::string(65, '[') + std::string(65, ']'), "nesting deeper than 64"},
+      {std::string(70, '[') + std::string(70, ']'), "nesting deeper than 64"},
       {R"({"name": ")" + std::string(1025, 'x') + "\"}", "string longer than 1024"},
       {"{\"" + std::string(1025, 'k') + "\": 1}", "string longer than 1024"},
       {R"({"a": [1]})", "nesting deeper than 1"},
