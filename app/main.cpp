@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/object/LoadError.h"
 #include "platform/base/Log.h"
+#include "platform/services/AndroidBridge.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/PlatformTypes.h"
@@ -113,8 +114,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   dw::game::RegisterGame(engine);
-  // Nobody reads back which clips played; a record kept for hours would only grow
+  // Nobody reads back which clips played or which vibrations were asked for; a record kept for hours
+  // would only grow
   dw::Audio(engine).KeepRecord(false);
+  dw::AndroidBridge::Of(engine).KeepRecord(false);
   if (line->autoplay && !line->inputFile.empty()) {
     std::fprintf(stderr, "driftwood: --autoplay and --input both steer the player; give one of them\n");
     return 2;

@@ -205,6 +205,10 @@ TEST(AndroidBridgeTest, VibratorRecordsEachVibration) {
   EXPECT_EQ(3, vibrations[0].frame);
   EXPECT_EQ(15, vibrations[1].milliseconds);
   EXPECT_EQ(4, vibrations[1].frame);
+  // The program keeps no record: hours of play must not grow it
+  AndroidBridge::Of(host.engine()).KeepRecord(false);
+  vibrator.Call("vibrate", 25);
+  EXPECT_EQ(2u, vibrations.size());
   EXPECT_TRUE(activity.CallObject("getSystemService", "camera").IsNull());
   EXPECT_THROW(vibrator.Call("explode", 1), std::logic_error);
   EXPECT_THROW(AndroidObject().Call("vibrate", 1), std::logic_error);

@@ -3,6 +3,8 @@
 // the stock item pool; at the end whether memory stayed flat after the first island and whether any
 // error line was written. Exit 1 on an error line or growth, so a script can run it unattended:
 //   driftwood_soak "$(mktemp -d)" 10
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +18,8 @@
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
 #include "platform/PlatformTypes.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/services/AndroidBridge.h"
 #include "platform/base/Log.h"
 #include "stock/MechanicManager.h"
 
@@ -28,6 +32,13 @@ long StatusKb(const std::string& field) {
     if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
   }
   return -1;
+}
+
+// Bytes the program holds on the heap now, in kilobytes: unlike the resident size, free pages the
+// allocator keeps for later do not count
+long HeapKb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 size_t LiveObjects(const dw::Engine& engine) {
@@ -54,7 +65,11 @@ int main(int argc, char** argv) {
   // Later islands take longer than the bot's usual patience of 20 minutes: give each island an hour
   std::vector<dw::game::BotStep> plan = dw::game::PlayEveryIsland();
   for (dw::game::BotStep& step : plan) step.maxFrames = std::max(step.maxFrames, int64_t{60 * 60 * 60});
-  engine.AddModule(std::make_unique<dw::game::PlayBot>(std::move(plan)));
+  // As the program does: no record of the bot's input, the clips played or the vibrations, which would
+  // grow for hours
+  engine.AddModule(std::make_unique<dw::game::PlayBot>(std::move(plan), false));
+  dw::Audio(engine).KeepRecord(false);
+  dw::AndroidBridge::Of(engine).KeepRecord(false);
   dw::Log::SetEcho(false);
   dw::LogCapture log;
   engine.Boot();
@@ -65,11 +80,13 @@ int main(int argc, char** argv) {
   long rssFirst = -1;
   long peakFirst = -1;
   long peakLast = -1;
+  long heapFirst = -1;
+  long heapLast = -1;
   size_t poolMax = 0;
   size_t objectsFirst = 0;
   size_t objectsMax = 0;
   std::vector<std::string> errorLines;
-  std::printf("islands  frame      rss_kb  peak_kb  objects  pool\n");
+  std::printf("islands  frame      rss_kb  peak_kb  heap_kb  objects  pool\n");
   for (int64_t frame = 0; frame < frames && !engine.QuitRequested(); ++frame) {
     engine.RunFrame();
     dw::game::HCService* hub = dw::game::HCService::instance.Get();
@@ -87,15 +104,18 @@ int main(int argc, char** argv) {
     ++islandsPlayed;
     const long rss = StatusKb("VmRSS");
     const long peak = StatusKb("VmHWM");
+    const long heap = HeapKb();
     const size_t objects = LiveObjects(engine);
     if (islandsPlayed == 2) {
+      heapFirst = heap;
       rssFirst = rss;
       peakFirst = peak;
       objectsFirst = objects;
     }
     if (islandsPlayed >= 2) objectsMax = std::max(objectsMax, objects);
     peakLast = peak;
-    std::printf("%7d  %9lld  %7ld  %7ld  %7zu  %4zu\n", islandsPlayed, static_cast<long long>(frame), rss, peak, objects,
+    heapLast = heap;
+    std::printf("%7d  %9lld  %7ld  %7ld  %7ld  %7zu  %4zu\n", islandsPlayed, static_cast<long long>(frame), rss, peak, heap, objects,
                 hub->mechanicManager->stockList.size());
     std::fflush(stdout);
   }
@@ -107,8 +127,9 @@ int main(int argc, char** argv) {
   for (const std::string& line : errorLines) std::printf("error line: %s\n", line.c_str());
   const int errors = static_cast<int>(errorLines.size());
   std::printf("game time %.1f h, %d islands; after island 1: peak %ld kB -> %ld kB, rss %ld kB -> %ld kB now, "
+              "heap %ld kB -> %ld kB, "
               "objects %zu -> at most %zu, pool at most %zu (made %d at each island start); %d error lines\n",
-              hours, islandsPlayed, peakFirst, peakLast, rssFirst, StatusKb("VmRSS"), objectsFirst, objectsMax, poolMax,
+              hours, islandsPlayed, peakFirst, peakLast, rssFirst, StatusKb("VmRSS"), heapFirst, heapLast, objectsFirst, objectsMax, poolMax,
               dw::game::MechanicManager::kPoolSize, errors);
   // A few hundred kilobytes of allocator slack is not growth; a leak per island is
   const bool grew = peakFirst > 0 && peakLast > peakFirst + 4096;

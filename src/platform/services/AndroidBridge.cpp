@@ -28,7 +28,7 @@ AndroidObject AndroidBridge::CurrentActivity(Engine& engine) {
 const std::vector<AndroidBridge::Vibration>& AndroidBridge::Vibrations(Engine& engine) { return Of(engine).vibrations_; }
 
 void AndroidBridge::Vibrate(Engine& engine, int64_t milliseconds) {
-  vibrations_.push_back(Vibration{milliseconds, engine.FrameCount()});
+  if (keepRecord_) vibrations_.push_back(Vibration{milliseconds, engine.FrameCount()});
   if (milliseconds > 0) engine.GetPlatform().Rumble(kRumbleStrength, milliseconds);
 }
 

@@ -9,8 +9,8 @@ namespace dw {
 
 class Engine;
 
-/// Desktop stand-in of the bridge to Android objects. The vibrator records every vibration and
-/// rumbles the platform's game controller (`Platform::Rumble`); headless it only records.
+/// Desktop stand-in of the bridge to Android objects. The vibrator records every vibration (unless told
+/// not to) and rumbles the platform's game controller (`Platform::Rumble`); headless it only records.
 class AndroidBridge : public EngineModule {
  public:
   /// One vibration asked for.
@@ -30,9 +30,12 @@ class AndroidBridge : public EngineModule {
 
   /// Records a vibration on this frame and rumbles the platform's controller, as a phone's vibrator would.
   void Vibrate(Engine& engine, int64_t milliseconds);
+  /// Whether vibrations from now on are recorded (they are by default); a program playing for hours keeps none.
+  void KeepRecord(bool keep) { keepRecord_ = keep; }
 
  private:
   std::vector<Vibration> vibrations_;
+  bool keepRecord_ = true;
 };
 
 }  // namespace dw
