@@ -487,6 +487,27 @@ TEST_F(PhysicsTest, SweepEdgeCases) {
   EXPECT_THROW(World().SphereCastAll(Vec3(std::nanf("")), 0.5f, forward, 1.0f), std::logic_error);
 }
 
+TEST_F(PhysicsTest, ABodyThatASolverOverflowTurnsNonFiniteIsPutBackAtRestWithOneErrorLine) {
+  Load(kFloor);
+  // Made in code, so no file check stands in the way: its weight overflows a float
+  RigidBody& body = FloatingBody("Boulder", Vec3(0.0f, 2.0f, 0.0f), 1e38f);
+  RigidBody& pebble = FloatingBody("Pebble", Vec3(5.0f, 2.0f, 0.0f));
+  pebble.AddForce(Vec3(1.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
+  StepPhysics(2);
+  body.useGravity = true;
+  StepPhysics(5);
+  const Vec3 at = body.GetTransform().Position();
+  EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+  EXPECT_NEAR(0.0f, glm::distance(Vec3(0.0f, 2.0f, 0.0f), at), 1e-4f);
+  EXPECT_EQ(Vec3(0.0f), body.Velocity());
+  EXPECT_EQ(1, host.log().Count("'Boulder' came out of a physics step with a non-finite position"));
+  // The other body moves on, and queries near the broken one keep answering
+  EXPECT_GT(pebble.GetTransform().Position().x, 5.05f);
+  std::vector<SweepHit> hits;
+  EXPECT_NO_THROW(hits = World().SphereCastAll(Vec3(-3.0f, 2.0f, 0.0f), 0.25f, Vec3(1.0f, 0.0f, 0.0f), 6.0f));
+  EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const SweepHit& hit) { return &hit.collider->Owner() == &body.Owner(); }));
+}
+
 TEST_F(PhysicsTest, MovingByHandIsSeenByTheNextStepAndTheNextQuery) {
   Load(R"({"name": "Zone", "position": [10, 0, 0], "components": [
              {"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "ContactProbe"}]},
@@ -543,6 +564,13 @@ TEST_F(PhysicsTest, BadBodyOrColliderDataRefusesTheScene) {
       {R"({"type": "SphereCollider", "fields": {"radius": -0.5}})", "radius"},
       {R"({"type": "CapsuleCollider", "fields": {"direction": 3}})", "direction"},
       {R"({"type": "CapsuleCollider", "fields": {"height": "tall"}})", "height"},
+      // Finite but far out of range: the solver's sums would overflow into a NaN placement
+      {R"({"type": "RigidBody", "fields": {"mass": 1e38}})", "mass"},
+      {R"({"type": "BoxCollider", "fields": {"size": [1, 1e38, 1]}})", "size"},
+      {R"({"type": "SphereCollider", "fields": {"radius": 3e38}})", "radius"},
+      {R"({"type": "CapsuleCollider", "fields": {"radius": 1e38}})", "radius"},
+      {R"({"type": "CapsuleCollider", "fields": {"height": 200000}})", "height"},
+      {R"({"type": "SphereCollider", "fields": {"center": [0, -3e38, 0]}})", "center"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);

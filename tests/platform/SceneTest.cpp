@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "components[0]"},
         BadScene{"unknown object key", R"({"name": "Bad", "colour": 1})", "Island/Bad", "colour"},
         BadScene{"bad position", R"({"name": "Bad", "position": [1, 2]})", "Island/Bad", "position"},
+        // Finite, yet a world placement made from them overflows to infinity
+        BadScene{"position far away", R"({"name": "Bad", "position": [0, 3e38, 0]})", "Island/Bad", "position"},
+        BadScene{"huge scale", R"({"name": "Bad", "scale": [1, -1e15, 1]})", "Island/Bad", "scale"},
         BadScene{"missing template", R"({"name": "Bad", "template": "templates/None.json"})", "Island", "template"}),
     [](const ::testing::TestParamInfo<BadScene>& param) {
       std::string name = param.param.what;

@@ -1,5 +1,8 @@
 #include "platform/object/ObjectBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/object/FieldCodec.h"
 #include "platform/object/LoadContext.h"
@@ -10,6 +13,13 @@ namespace {
 
 const char* const kObjectKeys[] = {"name",       "tag",      "layer",    "active",   "position", "rotation",
                                    "scale",      "components", "children", "template", "overrides"};
+
+// Placement far past any island: a world matrix built from such values overflows to infinity, and a
+// non-finite placement would reach the physics world and every query near it
+constexpr float kFarthest = 1000000.0f;
+constexpr float kLargestScale = 10000.0f;
+
+float Largest(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 bool IsObjectKey(const std::string& key) {
   for (const char* known : kObjectKeys) {
@@ -128,6 +138,7 @@ void ObjectBuilder::ApplyFlags(SceneObject& object, const nlohmann::json& node, 
     context.field = "position";
     Vec3 position(0.0f);
     FieldCodec<Vec3>::Read(node["position"], position, context);
+    if (Largest(position) > kFarthest) context.Fail("a position must lie within 1000000 of its parent");
     object.transform.SetLocalPosition(position);
   }
   if (node.contains("rotation")) {
@@ -140,6 +151,7 @@ void ObjectBuilder::ApplyFlags(SceneObject& object, const nlohmann::json& node, 
     context.field = "scale";
     Vec3 scale(1.0f);
     FieldCodec<Vec3>::Read(node["scale"], scale, context);
+    if (Largest(scale) > kLargestScale) context.Fail("a scale must be at most 10000 on each axis");
     object.transform.SetLocalScale(scale);
   }
 }

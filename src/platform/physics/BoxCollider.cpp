@@ -1,6 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
 #include "platform/object/FieldCodec.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace dw {
 
@@ -8,6 +9,10 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
   type.Base<Collider>().Field("size", &BoxCollider::size).Check([](const BoxCollider& box, LoadContext& context) {
     if (box.size.x < 0.0f || box.size.y < 0.0f || box.size.z < 0.0f) {
       context.FailAt("size", "edge lengths must not be negative");
+    }
+    if (box.size.x > PhysicsWorld::kLongestLength || box.size.y > PhysicsWorld::kLongestLength ||
+        box.size.z > PhysicsWorld::kLongestLength) {
+      context.FailAt("size", "edge lengths must be at most 100000");
     }
   });
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -22,6 +23,8 @@ btTransform ToBullet(const Vec3& position, const Quat& rotation) {
 }
 Vec3 FromBullet(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool Finite(const btQuaternion& q) { return Finite(btVector3(q.x(), q.y(), q.z())) && std::isfinite(q.w()); }
 
 // A collider's volume after scaling: what its Bullet shape is made of
 struct ScaledShape {
@@ -147,6 +150,7 @@ struct BodyRecord {
   BodySettings settings;
   Vec3 lastPosition{0.0f};
   Quat lastRotation = math::Identity();
+  bool reportedBlowUp = false;  // its one error line about a non-finite step was written
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rigid;
@@ -499,7 +503,29 @@ void BulletBackend::Step(float seconds) {
     BodyRecord& record = *owned;
     if (!record.rigid) continue;
     RigidBody& body = *record.body;
-    const btRigidBody& rigid = *record.rigid;
+    btRigidBody& rigid = *record.rigid;
+    const btTransform& stepped = rigid.getWorldTransform();
+    if (!Finite(stepped.getOrigin()) || !Finite(stepped.getRotation()) || !Finite(rigid.getLinearVelocity()) ||
+        !Finite(rigid.getAngularVelocity())) {
+      // The solver overflowed (a mass, size or push far out of range): a NaN placement would stay for
+      // good and refuse every query near it, so the body goes back to its last placement, at rest
+      if (!record.reportedBlowUp) {
+        Log::Error("Physics: '" + body.Owner().Path() +
+                   "' came out of a physics step with a non-finite position or speed (a mass, size or force far "
+                   "out of range); it is put back where it was, at rest");
+        record.reportedBlowUp = true;
+      }
+      const btTransform back = ToBullet(record.lastPosition, record.lastRotation);
+      rigid.setWorldTransform(back);
+      rigid.setInterpolationWorldTransform(back);
+      rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      rigid.clearForces();
+      body.velocity_ = Vec3(0.0f);
+      body.angularVelocity_ = Vec3(0.0f);
+      body.velocityChanged_ = false;
+      continue;
+    }
     if (!record.settings.kinematic) {
       const btTransform& placement = rigid.getWorldTransform();
       Transform& t = body.GetTransform();

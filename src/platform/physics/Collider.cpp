@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+
 #include "platform/object/FieldCodec.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -8,7 +10,12 @@
 namespace dw {
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
-  type.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+  type.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center).Check([](const Collider& collider, LoadContext& context) {
+    const Vec3 offset = glm::abs(collider.center);
+    if (std::max({offset.x, offset.y, offset.z}) > PhysicsWorld::kLongestLength) {
+      context.FailAt("center", "the centre must lie within 100000 of the object");
+    }
+  });
 }
 
 RigidBody* Collider::AttachedBody() const {

@@ -37,6 +37,11 @@ class PhysicsWorld : public EngineModule {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  /// The longest edge, radius or offset a collider may have (100 km); past it the solver's sums overflow.
+  static constexpr float kLongestLength = 100000.0f;
+  /// The heaviest body (a thousand tonnes); weight times gravity must stay a finite force.
+  static constexpr float kHeaviestMass = 1000000.0f;
+
   /// Every collider a sphere of `radius` meets moving from `origin` along `direction` for `maxDistance`.
   /// First those overlapping the sphere at the start (distance 0), then the rest in the order the sweep
   /// yields them (not sorted by distance); each collider once. Objects on SceneObject::kIgnoreRaycastLayer

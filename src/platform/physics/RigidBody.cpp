@@ -23,6 +23,7 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
       .Field("freezeRotationZ", &RigidBody::freezeRotationZ)
       .Check([](const RigidBody& body, LoadContext& context) {
         if (!(body.mass > 0.0f)) context.FailAt("mass", "the mass must be above zero");
+        if (body.mass > PhysicsWorld::kHeaviestMass) context.FailAt("mass", "the mass must be at most 1000000 (kg)");
         if (body.drag < 0.0f) context.FailAt("drag", "drag must not be negative");
         if (body.angularDrag < 0.0f) context.FailAt("angularDrag", "angular drag must not be negative");
       });

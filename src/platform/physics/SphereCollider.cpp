@@ -1,12 +1,14 @@
 #include "platform/physics/SphereCollider.h"
 
 #include "platform/object/FieldCodec.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace dw {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
   type.Base<Collider>().Field("radius", &SphereCollider::radius).Check([](const SphereCollider& sphere, LoadContext& context) {
     if (sphere.radius < 0.0f) context.FailAt("radius", "the radius must not be negative");
+    if (sphere.radius > PhysicsWorld::kLongestLength) context.FailAt("radius", "the radius must be at most 100000");
   });
 }
 
