@@ -1,9 +1,12 @@
 #include "game/ChainPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/HCService.h"
 #include "harvest/Seed.h"
@@ -61,20 +64,6 @@ Converter* ConverterMaking(Engine& engine, StockType product) {
   return nullptr;
 }
 
-Seed* NearestLiveNode(Engine& engine, StockType kind, const Vec3& from) {
-  Seed* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
-  for (Seed* seed : engine.FindObjectsOfType<Seed>()) {
-    if (seed->stockSourceType != kind || seed->health <= 0) continue;
-    const float distance = glm::length(seed->GetTransform().Position() - from);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = seed;
-    }
-  }
-  return best;
-}
-
 // The product lying on the pile nearest to the player; walking onto it picks it up
 Stock* NearestOnPile(const Converter& converter, const Vec3& from) {
   Stock* best = nullptr;
@@ -98,9 +87,26 @@ int PileCount(const Converter& converter) {
   return count;
 }
 
+// The nearest node with something left that the player can walk to; the nearest of all when none can
+// be reached. A node on an islet whose bridge is not built yet may be the nearest one as the crow flies
+Seed* NearestReachableNode(PlayBot& bot, StockType kind) {
+  const Vec3 from = bot.PlayerPosition();
+  std::vector<std::pair<float, Seed*>> nodes;
+  for (Seed* seed : bot.GetEngine().FindObjectsOfType<Seed>()) {
+    if (seed->stockSourceType != kind || seed->health <= 0) continue;
+    nodes.emplace_back(glm::length(seed->GetTransform().Position() - from), seed);
+  }
+  if (nodes.empty()) return nullptr;
+  std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, seed] : nodes) {
+    if (bot.Reachable(seed->GetTransform().Position())) return seed;
+  }
+  return nodes.front().second;
+}
+
 // Chopping or mining: walk up to the nearest node that has something left and stand there
 bool Harvest(PlayBot& bot, StockType kind) {
-  Seed* node = NearestLiveNode(bot.GetEngine(), kind, bot.PlayerPosition());
+  Seed* node = NearestReachableNode(bot, kind);
   if (node == nullptr) {
     bot.Release();
     return false;

@@ -209,10 +209,30 @@ Vec3 PlayBot::NextWaypoint(const Vec3& target) {
   if (!arrived && frame - routeFrame_ < 15 && glm::length(target - routeTarget_) < 0.5f) return routeNext_;
   routeFrame_ = frame;
   routeTarget_ = target;
-  routeNext_ = target;
-  if (Clear(here, target)) return routeNext_;
+  Route(here, target, routeNext_);
+  return routeNext_;
+}
+
+bool PlayBot::Reachable(const Vec3& target) {
+  const int64_t frame = engine_->FrameCount();
+  if (frame - reachableFrame_ >= 60) {
+    reachable_.clear();
+    reachableFrame_ = frame;
+  }
+  for (const auto& [at, answer] : reachable_) {
+    if (glm::length(at - target) < 0.1f) return answer;
+  }
+  Vec3 first(0.0f);
+  const bool answer = Route(PlayerPosition(), target, first);
+  reachable_.emplace_back(target, answer);
+  return answer;
+}
+
+bool PlayBot::Route(const Vec3& here, const Vec3& target, Vec3& first) const {
+  first = target;
+  if (Clear(here, target)) return true;
   SceneObject* path = engine_->FindObject("Path");
-  if (path == nullptr) return routeNext_;
+  if (path == nullptr) return true;
   // Shortest way over the path points (Dijkstra on a handful of nodes): 0 is here, 1 the target
   std::vector<Vec3> nodes{here, target};
   for (SceneObject* point : path->Children()) {
@@ -246,15 +266,15 @@ Vec3 PlayBot::NextWaypoint(const Vec3& target) {
     for (size_t i = 2; i < count; ++i) {
       if (cost[i] < nearest && from[i] == 0) {
         nearest = cost[i];
-        routeNext_ = nodes[i];
+        first = nodes[i];
       }
     }
-    return routeNext_;
+    return false;
   }
   size_t step = 1;
   while (from[step] != 0) step = from[step];
-  routeNext_ = nodes[step];
-  return routeNext_;
+  first = nodes[step];
+  return true;
 }
 
 void PlayBot::Release() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineModule.h"
@@ -58,12 +59,18 @@ class PlayBot : public dw::EngineModule {
 
   /// The player's position.
   dw::Vec3 PlayerPosition() const;
+  /// Whether the player can walk to `target`: straight, or over the path points round the shore walls
+  /// (an islet whose bridges are not built is out of reach). Answers are kept for a second.
+  bool Reachable(const dw::Vec3& target);
 
  private:
   void Record(dw::ScriptedInput::Event::Kind kind, dw::Vec2 position);
   /// Where to head for now on the way to `target`: the target itself, or the first path point of the
   /// shortest way round the walls.
   dw::Vec3 NextWaypoint(const dw::Vec3& target);
+  /// The shortest way from `here` to `target` over the path points; false when there is none, with
+  /// `first` then the nearest open path point to back off to (or `target` when there is none).
+  bool Route(const dw::Vec3& here, const dw::Vec3& target, dw::Vec3& first) const;
   /// True when no shore wall stands between two points.
   bool Clear(const dw::Vec3& from, const dw::Vec3& to) const;
   /// True when nothing solid at all (machines, trees, walls) stands between two points, leaving out
@@ -84,6 +91,8 @@ class PlayBot : public dw::EngineModule {
   int64_t routeFrame_ = -1000;
   dw::Vec3 steerTarget_{0.0f};
   int64_t steerFrame_ = -1000;
+  std::vector<std::pair<dw::Vec3, bool>> reachable_;
+  int64_t reachableFrame_ = -1000;
   int adFrames_ = 0;
 };
 
