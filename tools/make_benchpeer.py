@@ -56,7 +56,7 @@ def main():
              "follow": "Player", "lookAt": "Player", "offset": [0, 6, -9], "smoothing": 0.15, "priority": 10}}]},
         {"name": "Hud", "components": [{"type": "UiText", "fields": {
             "anchor": [0, 1], "offset": [260, -40], "size": [500, 40], "layer": 10, "text": "", "fontSize": 24}}]},
-        {"name": "Look", "components": [{"type": "SceneLook", "fields": {
+        {"name": "Look", "components": [{"type": "Environment", "fields": {
             "sky": False, "background": "#8fb3cf", "sea": False, "shadows": False}}]},
         {"name": "Meter", "components": [{"type": "BenchPeerMeter", "fields": {"hud": "Hud", "player": "Player"}}]},
     ]

@@ -231,7 +231,8 @@ def bridge_lock(name, position, kind, count, necessary, near, far, pieces, width
 ENVIRONMENT = {"name": "Environment", "components": [{"type": "Environment", "fields": {
     "skyTop": [0.28, 0.56, 0.90], "skyHorizon": [0.78, 0.90, 0.97], "towardsSun": [0.45, 1.0, -0.35],
     "sunColor": [0.78, 0.74, 0.64], "ambientColor": [0.42, 0.46, 0.52], "fogColor": [0.78, 0.90, 0.97],
-    "fogStart": 25.0, "fogEnd": 150.0, "waterColor": [0.09, 0.56, 0.64], "waterHeight": -1.2}}]}
+    "fogStart": 25.0, "fogEnd": 150.0, "waterColor": [0.09, 0.56, 0.64], "waterHeight": -1.2,
+    "sky": True, "sea": True, "shadows": True}}]}
 
 
 def island(level):

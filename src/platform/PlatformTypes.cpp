@@ -19,9 +19,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
-#include "platform/render/SceneLook.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/RenderLists.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/PublisherKit.h"
 #include "platform/object/Registry.h"
@@ -51,8 +49,8 @@ void RegisterPlatformTypes(Registry& registry) {
   registry.AddComponent<ParticleEffect>("ParticleEffect");
   registry.AddComponent<TrailRenderer>("TrailRenderer");
   registry.AddComponent<Outline>("Outline");
-  registry.AddComponent<SceneLook>("SceneLook");
   registry.AddComponent<Environment>("Environment");
+  registry.RetireComponent("SceneLook", "its sky, background, sea and shadows are fields of Environment");
   registry.AddComponent<UiElement>("UiElement");
   registry.AddComponent<UiImage>("UiImage");
   registry.AddComponent<UiText>("UiText");
@@ -73,7 +71,6 @@ void InstallPlatform(Engine& engine) {
   Material::InstallLoader(engine.Assets());
   Sprite::InstallLoader(engine.Assets());
   AudioClip::InstallLoader(engine.Assets());
-  engine.AddModule(std::make_unique<RenderLists>());
   engine.AddModule(std::make_unique<PhysicsWorld>());
   engine.AddModule(std::make_unique<CameraRig>());
   engine.AddModule(std::make_unique<AudioDevice>());

@@ -67,6 +67,7 @@ TEST(HostArtTest, AnEnvironmentReadsItsLookFromTheSceneAndRefusesImpossibleFog) 
   EXPECT_EQ(-2.5f, look.waterHeight);
   EXPECT_FLOAT_EQ(0x33 / 255.0f, look.waterColor.r);
   EXPECT_EQ(EnvironmentLook{}.skyHorizon, look.skyHorizon) << "fields not given keep the clear-day defaults";
+  EXPECT_TRUE(look.sky && look.sea && look.shadows) << "the clear day has its sky, open water and shadows";
 
   for (const char* bad : {R"({"fogStart": 30, "fogEnd": 30})", R"({"towardsSun": [0, 0, 0]})"}) {
     SCOPED_TRACE(bad);
@@ -78,6 +79,36 @@ TEST(HostArtTest, AnEnvironmentReadsItsLookFromTheSceneAndRefusesImpossibleFog) 
     EXPECT_TRUE(refused.log().HasError("Environment")) << "one clear error line names the component";
     EXPECT_EQ(nullptr, refused.engine().FindObjectOfType<Environment>());
   }
+}
+
+TEST(HostArtTest, AnEnvironmentCanAskForAPlainBackgroundWithoutSeaOrShadows) {
+  TestHost host;
+  host.WriteScenes({{"Main", R"({"objects": [
+    {"name": "Look", "components": [{"type": "Environment", "fields": {
+      "sky": false, "background": "#8fb3cf", "sea": false, "shadows": false, "fogColor": [1, 0, 0]}}]}]})"}});
+  Engine& engine = host.Start();
+  host.Step(1);
+  const Environment* environment = engine.FindObjectOfType<Environment>();
+  ASSERT_NE(nullptr, environment);
+  const EnvironmentLook look = environment->Look();
+  EXPECT_FALSE(look.sky);
+  EXPECT_FALSE(look.sea);
+  EXPECT_FALSE(look.shadows);
+  EXPECT_FLOAT_EQ(0x8f / 255.0f, look.background.r);
+  EXPECT_EQ(Vec3(look.background.r, look.background.g, look.background.b), look.fogColor)
+      << "without a sky far things fade into the plain background, not into the fog colour";
+}
+
+TEST(HostArtTest, ASceneNamingTheRetiredSceneLookIsRefusedWithWhereItsFieldsWent) {
+  TestHost host;
+  host.WriteScenes({{"Main", R"({"objects": [
+    {"name": "Look", "components": [{"type": "SceneLook", "fields": {"sky": false, "sea": false}}]}]})"}});
+  host.Start();
+  host.Step(2);
+  ASSERT_EQ(1, host.log().Count("SceneLook")) << "one error line";
+  EXPECT_TRUE(host.log().HasError("unknown component type 'SceneLook'"));
+  EXPECT_TRUE(host.log().HasError("fields of Environment")) << "the line says what to write instead";
+  EXPECT_EQ(nullptr, host.engine().FindObject("Look")) << "the scene is refused whole";
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/SceneLook.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -326,10 +325,10 @@ const char* kHorizonScene = R"({"objects": [
 
 class HorizonTest : public WindowTest {
  protected:
-  dw::Renderer* Start() {
+  dw::Renderer* Start(const std::string& scene = kHorizonScene) {
     host.WriteAsset("meshes/Cube.json", R"({"generator": "box", "size": [2, 2, 2]})");
     host.WriteAsset("materials/Red.json", R"({"color": "#d02020"})");
-    host.WriteScenes({{"Main", kHorizonScene}});
+    host.WriteScenes({{"Main", scene}});
     host.Start();
     dw::Renderer* renderer = AddRenderer(host.engine(), 400, 400);
     if (renderer != nullptr) host.Step(3);
@@ -348,21 +347,23 @@ TEST_P(HorizonTest, SkyAboveSeaBelowAndTheBoxAhead) {
   EXPECT_LT(frame.Share(Region{0.0f, 0.3f, 0.2f, 0.7f}, IsRed), 0.01f) << "the box is only ahead";
 }
 
-TEST_P(HorizonTest, ASceneLookWithoutSkyOrSeaShowsItsPlainBackground) {
-  dw::Renderer* renderer = Start();
+TEST_P(HorizonTest, AnEnvironmentWithoutSkyOrSeaShowsItsPlainBackground) {
+  // The plain look starts switched off, so the first frames are drawn in the clear-day defaults
+  std::string scene = kHorizonScene;
+  scene.insert(scene.rfind(']'), R"(, {"name": "Look", "active": false, "components": [{"type": "Environment",
+    "fields": {"sky": false, "sea": false, "shadows": false, "background": [0.8, 0.2, 0.8]}}]})");
+  dw::Renderer* renderer = Start(scene);
   if (renderer == nullptr) GTEST_SKIP() << skipped;
-  auto& look = host.engine().CreateObject("Look").AddComponent<dw::SceneLook>();
-  look.sky = false;
-  look.sea = false;
-  look.shadows = false;
-  look.background = dw::Color{0.8f, 0.2f, 0.8f, 1.0f};
+  EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f);
+  dw::SceneObject& look = *host.engine().FindObject("Look");
+  look.SetActive(true);
   host.Step(1);
   auto isBackground = [](Rgb c) { return std::abs(c.r - 204) < 4 && std::abs(c.g - 51) < 4 && std::abs(c.b - 204) < 4; };
   const Pixels frame(renderer->LastFrame());
   EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, isBackground), 0.99f) << frame.Describe(Region{0.0f, 0.0f, 1.0f, 0.15f});
   EXPECT_GT(frame.Share(Region{0.0f, 0.85f, 1.0f, 1.0f}, isBackground), 0.99f) << "no sea below the horizon";
   EXPECT_GT(frame.Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << "the box is still drawn";
-  look.Owner().SetActive(false);
+  look.SetActive(false);
   host.Step(1);
   EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f) << "the sky is back";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/Probe.h"
 #include "support/TestHost.h"
 
@@ -29,9 +31,18 @@ std::vector<std::string>& Mismatches() {
   return mismatches;
 }
 
+// The same list read in place, as the renderer and the UI placement read it every frame
+template <class T>
+std::vector<T*> ReadInPlace(const Engine& engine) {
+  std::vector<T*> result;
+  for (T* c : engine.GetWorld().LiveOfType<T>()) result.push_back(c);
+  return result;
+}
+
 template <class T>
 void Compare(const Engine& engine, const std::string& when) {
   if (engine.FindObjectsOfType<T>() != Scanned<T>(engine)) Mismatches().push_back(when);
+  if (ReadInPlace<T>(engine) != Scanned<T>(engine)) Mismatches().push_back(when + " (in place)");
   const std::vector<T*> scanned = Scanned<T>(engine);
   if (engine.FindObjectOfType<T>() != (scanned.empty() ? nullptr : scanned.front())) {
     Mismatches().push_back(when + " (first)");
@@ -132,6 +143,29 @@ TEST_F(WorldTest, KeptObjectsComeAfterEveryLoadedScene) {
   }
   EXPECT_EQ(std::vector<std::string>({"C", "C1", "S", "T", "A"}), labels);
   EXPECT_EQ(std::vector<std::string>(), Mismatches());
+}
+
+// Types no one has looked up yet: each first look-up adds a list beside the others
+template <int N>
+class Unlooked : public Component {};
+
+template <int... N>
+void LookUpEach(const Engine& engine, std::integer_sequence<int, N...>) {
+  (engine.FindObjectsOfType<Unlooked<N>>(), ...);
+}
+
+TEST_F(WorldTest, AListReadInPlaceStaysValidWhileOtherTypesAreFirstLookedUp) {
+  Engine& e = host.engine();
+  const LiveComponents<Probe> probes = e.GetWorld().LiveOfType<Probe>();
+  const std::vector<Probe*> before = e.FindObjectsOfType<Probe>();
+  ASSERT_FALSE(probes.empty());
+  // A step that reads a list in place may ask for a type never asked for before (the renderer's
+  // first frame does); the lists added then must not move the one being read
+  LookUpEach(e, std::make_integer_sequence<int, 40>());
+  std::vector<Probe*> read;
+  for (Probe* p : probes) read.push_back(p);
+  EXPECT_EQ(before, read);
+  EXPECT_EQ(before.front(), probes.Front());
 }
 
 }  // namespace

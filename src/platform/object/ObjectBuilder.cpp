@@ -169,7 +169,7 @@ void ObjectBuilder::AddComponents(SceneObject& object, const nlohmann::json& lis
     }
     const std::string typeName = entry["type"].get<std::string>();
     const ComponentType* type = engine_.GetRegistry().FindComponent(typeName);
-    if (type == nullptr) context.Fail("unknown component type '" + typeName + "'");
+    if (type == nullptr) context.Fail(engine_.GetRegistry().UnknownComponentReason(typeName));
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled") {
         context.Fail("unknown key '" + it.key() + "' in a component entry");
@@ -202,7 +202,7 @@ void ObjectBuilder::ApplyOverrides(SceneObject& root, const nlohmann::json& over
     for (auto c = it.value().begin(); c != it.value().end(); ++c) {
       const ComponentType* type = engine_.GetRegistry().FindComponent(c.key());
       targetContext.field = c.key();
-      if (type == nullptr) targetContext.Fail("unknown component type '" + c.key() + "'");
+      if (type == nullptr) targetContext.Fail(engine_.GetRegistry().UnknownComponentReason(c.key()));
       Component* component = nullptr;
       for (const auto& candidate : target->Components()) {
         if (typeid(*candidate) == *type->type) {

@@ -70,6 +70,20 @@ const ComponentType* Registry::FindComponent(std::string_view name) const {
   return it == componentsByName_.end() ? nullptr : &components_[it->second];
 }
 
+void Registry::RetireComponent(std::string name, std::string instead) {
+  if (componentsByName_.count(name) != 0) {
+    throw std::logic_error("component type '" + name + "' is registered; retire only a name no type has");
+  }
+  retiredComponents_[std::move(name)] = std::move(instead);
+}
+
+std::string Registry::UnknownComponentReason(std::string_view name) const {
+  std::string reason = "unknown component type '" + std::string(name) + "'";
+  const auto retired = retiredComponents_.find(name);
+  if (retired != retiredComponents_.end()) reason += " (no longer exists: " + retired->second + ")";
+  return reason;
+}
+
 const ComponentType* Registry::FindComponent(const std::type_info& type) const {
   auto it = componentsByType_.find(std::type_index(type));
   return it == componentsByType_.end() ? nullptr : &components_[it->second];

@@ -90,6 +90,10 @@ class Registry {
   const AssetType* FindAsset(const std::type_info& type) const;
   /// Every registered component type, in order of registration.
   const std::vector<ComponentType>& ComponentTypes() const { return components_; }
+  /// Names a component type the files had once and no longer have, with what a file writes instead.
+  void RetireComponent(std::string name, std::string instead);
+  /// Why a file naming this component type is refused: unknown, and what replaces it if it was retired.
+  std::string UnknownComponentReason(std::string_view name) const;
 
   /// Registers a mesh generator under `name`, the word mesh files give as "generator".
   void AddMeshGenerator(std::string name, MeshGenerator generate, MeshSurface surface = MeshSurface::Solid);
@@ -112,6 +116,7 @@ class Registry {
   std::vector<AssetType> assets_;
   std::unordered_map<std::string, size_t> componentsByName_;
   std::unordered_map<std::type_index, size_t> componentsByType_;
+  std::map<std::string, std::string, std::less<>> retiredComponents_;
   std::unordered_map<std::string, size_t> assetsByName_;
   std::unordered_map<std::type_index, size_t> assetsByType_;
   std::vector<MeshGeneratorType> meshGenerators_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/object/LiveComponents.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneManager.h"
@@ -70,6 +72,12 @@ class World {
     result.reserve(listed.size());
     for (Component* c : listed) result.push_back(Cast<T>(c));
     return result;
+  }
+  /// The live components of type T in the same order as `FindObjectsOfType<T>()`, read in place for
+  /// steps that walk them every frame without changing any objects (see `LiveComponents`).
+  template <class T>
+  LiveComponents<T> LiveOfType() const {
+    return LiveComponents<T>(ListOf(typeid(T), &Matches<T>));
   }
   /// Visits active objects in scene then creation order until `visit` returns false.
   void ForEachActiveObject(const std::function<bool(SceneObject&)>& visit) const;
@@ -166,7 +174,8 @@ class World {
   std::vector<Ref<Component>> pendingComponentDestroy_;
   uint64_t nextObjectPlace_ = 1;
   uint64_t nextComponentPlace_ = 1;
-  mutable std::vector<TypeList> lists_;
+  // A deque, so a list read in place stays where it is when a later look-up adds another
+  mutable std::deque<TypeList> lists_;
   mutable std::unordered_map<std::type_index, size_t> listByType_;
   // For each concrete component type, the lists it belongs to; rebuilt when a list is added
   mutable std::unordered_map<std::type_index, std::vector<size_t>> listsOfConcrete_;

@@ -1,7 +1,6 @@
 #include "platform/render/Environment.h"
 
 #include "platform/object/FieldCodec.h"
-#include "platform/render/RenderLists.h"
 
 namespace dw {
 namespace {
@@ -21,6 +20,10 @@ void Environment::Describe(TypeBuilder<Environment>& type) {
       .Field("fogEnd", &Environment::fogEnd_)
       .Field("waterColor", &Environment::waterColor_)
       .Field("waterHeight", &Environment::waterHeight_)
+      .Field("sky", &Environment::sky_)
+      .Field("background", &Environment::background_)
+      .Field("sea", &Environment::sea_)
+      .Field("shadows", &Environment::shadows_)
       .Check([](const Environment& environment, LoadContext& context) {
         if (glm::length(environment.towardsSun_) < 1e-6f) context.FailAt("towardsSun", "must point somewhere");
         if (environment.fogEnd_ <= environment.fogStart_) context.FailAt("fogEnd", "must lie beyond fogStart");
@@ -34,20 +37,17 @@ EnvironmentLook Environment::Look() const {
   look.towardsSun = glm::normalize(towardsSun_);
   look.sunColor = Rgb(sunColor_);
   look.ambientColor = Rgb(ambientColor_);
-  look.fogColor = Rgb(fogColor_);
+  // Far things fade into what is behind them
+  look.fogColor = sky_ ? Rgb(fogColor_) : Rgb(background_);
   look.fogStart = fogStart_;
   look.fogEnd = fogEnd_;
   look.waterColor = waterColor_;
   look.waterHeight = waterHeight_;
+  look.sky = sky_;
+  look.background = background_;
+  look.sea = sea_;
+  look.shadows = shadows_;
   return look;
-}
-
-void Environment::OnEnable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->environments.Join(*this);
-}
-
-void Environment::OnDisable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->environments.Leave(*this);
 }
 
 }  // namespace dw

@@ -21,23 +21,28 @@ struct EnvironmentLook {
   Color waterColor{0.09f, 0.56f, 0.64f, 1.0f};
   /// Height of that open water.
   float waterHeight = -1.0f;
+  /// The sky gradient behind everything (true), or the plain `background` colour (false).
+  bool sky = true;
+  /// Colour behind everything when there is no sky; far things then fade into it instead of the fog colour.
+  Color background{0.5f, 0.6f, 0.7f, 1.0f};
+  /// Whether the open water is drawn (where the scene has no water mesh of its own).
+  bool sea = true;
+  /// Whether the sun casts shadows.
+  bool shadows = true;
 };
 
-/// A scene's sky, sun, ambient light, fog and open water. The renderer draws in the look of the first
-/// enabled one on an active object, and in `EnvironmentLook`'s defaults when there is none.
+/// The look of a scene: its sky (or a plain background), sun, ambient light, fog, open water and
+/// shadows. The renderer draws in the look of the first enabled one on an active object, and in
+/// `EnvironmentLook`'s defaults (a clear day over open water) when there is none.
 class Environment : public Component {
  public:
   /// Fields: "skyTop", "skyHorizon", "towardsSun" (any length but zero), "sunColor", "ambientColor",
-  /// "fogColor", "fogStart", "fogEnd" (beyond the start), "waterColor", "waterHeight".
+  /// "fogColor", "fogStart", "fogEnd" (beyond the start), "waterColor", "waterHeight", "sky",
+  /// "background", "sea", "shadows".
   static void Describe(TypeBuilder<Environment>& type);
 
   /// The look these fields give.
   EnvironmentLook Look() const;
-
-  /// Joins the renderer's list of live Environments.
-  void OnEnable() override;
-  /// Leaves that list.
-  void OnDisable() override;
 
  private:
   Color skyTop_ = ToColor(EnvironmentLook{}.skyTop);
@@ -50,6 +55,10 @@ class Environment : public Component {
   float fogEnd_ = EnvironmentLook{}.fogEnd;
   Color waterColor_ = EnvironmentLook{}.waterColor;
   float waterHeight_ = EnvironmentLook{}.waterHeight;
+  bool sky_ = EnvironmentLook{}.sky;
+  Color background_ = EnvironmentLook{}.background;
+  bool sea_ = EnvironmentLook{}.sea;
+  bool shadows_ = EnvironmentLook{}.shadows;
 
   static Color ToColor(Vec3 rgb) { return Color{rgb.r, rgb.g, rgb.b, 1.0f}; }
 };

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/object/FieldCodec.h"
-#include "platform/render/RenderLists.h"
 
 namespace dw {
 
@@ -56,14 +55,6 @@ void MeshRenderer::SetColor(Color color, int slot) {
   const size_t index = static_cast<size_t>(slot);
   if (colors_.size() <= index) colors_.resize(index + 1);
   colors_[index] = color;
-}
-
-void MeshRenderer::OnEnable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->meshRenderers.Join(*this);
-}
-
-void MeshRenderer::OnDisable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->meshRenderers.Leave(*this);
 }
 
 }  // namespace dw

@@ -29,11 +29,6 @@ class MeshRenderer : public Component {
   /// Recolours one slot of this renderer only.
   void SetColor(Color color, int slot = 0);
 
-  /// Joins the renderer's list of live MeshRenderers.
-  void OnEnable() override;
-  /// Leaves that list.
-  void OnDisable() override;
-
  private:
   void RequireSlot(int slot, int count, const char* operation) const;
 

@@ -21,11 +21,6 @@ class Outline : public Component {
   /// Changes the line width in pixels.
   void SetWidth(float pixels) { width_ = pixels; }
 
-  /// Joins the renderer's list of live Outlines.
-  void OnEnable() override;
-  /// Leaves that list.
-  void OnDisable() override;
-
  private:
   Color color_;
   float width_ = 2.0f;

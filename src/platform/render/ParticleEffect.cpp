@@ -6,7 +6,6 @@
 
 #include "platform/Engine.h"
 #include "platform/object/FieldCodec.h"
-#include "platform/render/RenderLists.h"
 
 namespace dw {
 namespace {
@@ -64,14 +63,6 @@ void ParticleEffect::OnFrame(float deltaTime) {
   // Measured on the game clock rather than summed deltas, so the end frame does not drift
   const Engine& engine = GetEngine();
   if (engine.FrameCount() > startFrame_ && engine.Time() + kTimeEpsilon >= startTime_ + duration_) Stop();
-}
-
-void ParticleEffect::OnEnable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->particles.Join(*this);
-}
-
-void ParticleEffect::OnDisable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->particles.Leave(*this);
 }
 
 }  // namespace dw

@@ -46,11 +46,6 @@ class ParticleEffect : public Component {
   /// Stops a non-looping effect once its duration has passed.
   void OnFrame(float deltaTime) override;
 
-  /// Joins the renderer's list of live ParticleEffects.
-  void OnEnable() override;
-  /// Leaves that list.
-  void OnDisable() override;
-
  private:
   bool playOnStart_ = false;
   bool destroyOnStop_ = false;

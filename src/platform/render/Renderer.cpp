@@ -20,9 +20,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/SceneLook.h"
-#include "platform/render/RenderLists.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiPass.h"
@@ -73,14 +72,12 @@ std::vector<Color> SlotColors(const MeshRenderer& renderer) {
 
 Renderer::Renderer(Engine& engine, RendererOptions options)
     : window_(engine.GetPlatform().GetWindow()),
-      lists_(RenderLists::Of(engine)),
       gl_(std::make_unique<GlBackend>(WindowOf(window_).Flavour() == GlFlavour::Es30)),
       meshes_(std::make_unique<MeshCache>(engine.Options().assetsDir, engine.GetRegistry())),
       batch_(std::make_unique<StaticBatch>()),
       ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetRegistry(), engine.GetPlatform())),
       sea_(std::make_unique<CachedMesh>()),
       options_(std::move(options)) {
-  if (lists_ == nullptr) throw std::logic_error("dw::Renderer: this engine has no render lists; call dw::InstallPlatform(engine) first");
   sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
   sea_->sea = true;
   sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
@@ -113,10 +110,12 @@ void Renderer::LateFrame(Engine& engine) {
   if (released_) return;
   const auto start = std::chrono::steady_clock::now();
   const Vec2 screen = window_->PixelSize();
-  const SceneLook* sceneLook = engine.FindObjectOfType<SceneLook>();
-  const Color clear = sceneLook != nullptr && !sceneLook->sky ? sceneLook->background : Color{0.0f, 0.0f, 0.0f, 1.0f};
-  gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y), clear);
-  DrawWorld(engine, screen, sceneLook);
+  // The first live environment sets the look
+  const Environment* environment = engine.GetWorld().LiveOfType<Environment>().Front();
+  const EnvironmentLook look = environment != nullptr ? environment->Look() : EnvironmentLook{};
+  gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y),
+                  look.sky ? Color{0.0f, 0.0f, 0.0f, 1.0f} : look.background);
+  DrawWorld(engine, screen, look);
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
   stats_.drawCalls = gl_->DrawCalls();
   stats_.frame = engine.FrameCount();
@@ -133,18 +132,16 @@ void Renderer::LateFrame(Engine& engine) {
   window_->Swap();
 }
 
-void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* sceneLook) {
+void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
   const Mat4 viewProjection = ViewProjection(engine, screen.x / std::max(screen.y, 1.0f));
 
-  // Each list holds the live components in the order they came alive; the first environment rules
-  RenderLists& lists = *lists_;
-  const std::vector<Environment*>& environments = lists.environments.Items();
-  const Environment* environment = environments.empty() ? nullptr : environments.front();
+  // The World's lists of live components, in scene then creation order; drawing changes no object
+  const World& world = engine.GetWorld();
   std::vector<DrawItem> items;
   bool sceneSea = false;
-  for (MeshRenderer* renderer : lists.meshRenderers.Items()) {
+  for (MeshRenderer* renderer : world.LiveOfType<MeshRenderer>()) {
     SceneObject& object = renderer->Owner();
     const MeshFilter* filter = object.GetComponent<MeshFilter>();
     if (filter == nullptr || !filter->GetMesh()) continue;
@@ -153,14 +150,13 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* sceneLook
     sceneSea = sceneSea || mesh.sea;
     items.push_back(DrawItem{renderer, &mesh, object.transform.LocalToWorld(), SlotColors(*renderer)});
   }
-  const EnvironmentLook look = environment != nullptr ? environment->Look() : EnvironmentLook{};
   const std::vector<size_t> single = batch_->Update(*gl_, items, engine.FrameCount());
   stats_.meshRenderers = static_cast<int>(items.size());
   stats_.batchedRenderers = batch_->BatchedCount();
 
   const Mat4 sun = SunViewProjection(pose, look.towardsSun);
   // Without shadows the map stays cleared to its far depth, so nothing is in shade
-  const bool shadows = sceneLook == nullptr || sceneLook->shadows;
+  const bool shadows = look.shadows;
   gl_->BeginShadowPass(sun);
   if (shadows && batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
   for (size_t i : single) {
@@ -168,7 +164,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* sceneLook
   }
   gl_->EndShadowPass();
 
-  if (sceneLook == nullptr || sceneLook->sky) gl_->DrawSky(glm::inverse(viewProjection), look.skyTop, look.skyHorizon);
+  if (look.sky) gl_->DrawSky(glm::inverse(viewProjection), look.skyTop, look.skyHorizon);
 
   SceneLighting lighting;
   lighting.viewProjection = viewProjection;
@@ -179,17 +175,14 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* sceneLook
   lighting.sunDirection = look.towardsSun;
   lighting.sunColor = look.sunColor;
   lighting.ambientColor = look.ambientColor;
-  // Far things fade into what is behind them
-  lighting.fogColor = sceneLook != nullptr && !sceneLook->sky
-                          ? Vec3(sceneLook->background.r, sceneLook->background.g, sceneLook->background.b)
-                          : look.fogColor;
+  lighting.fogColor = look.fogColor;
   lighting.fogStart = look.fogStart;
   lighting.fogEnd = look.fogEnd;
   lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
   gl_->BeginLitPass(lighting);
   if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
   for (size_t i : single) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, items[i].mesh->sea);
-  if (!sceneSea && (sceneLook == nullptr || sceneLook->sea)) {
+  if (!sceneSea && look.sea) {
     // The sea follows the camera in whole cells, so its waves (set by world position) never slide
     const float cell = kSeaSize / kSeaCells;
     const Vec3 at(std::round(pose.position.x / cell) * cell, look.waterHeight,
@@ -197,7 +190,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* sceneLook
     gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {look.waterColor}, true);
   }
 
-  for (Outline* outline : lists.outlines.Items()) {
+  for (Outline* outline : world.LiveOfType<Outline>()) {
     std::vector<std::pair<const CachedMesh*, Mat4>> parts;
     for (MeshRenderer* renderer : outline->Owner().GetComponentsInChildren<MeshRenderer>()) {
       const MeshFilter* filter = renderer->Owner().GetComponent<MeshFilter>();
@@ -217,8 +210,8 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const SceneLook* sceneLook
   camera.up = pose.rotation * Vec3(0.0f, 1.0f, 0.0f);
   camera.cameraPosition = pose.position;
   std::vector<EffectVertex> effects;
-  for (const ParticleEffect* effect : lists.particles.Items()) AddParticlePuffs(*effect, camera, effects);
-  for (const TrailRenderer* trail : lists.trails.Items()) {
+  for (const ParticleEffect* effect : world.LiveOfType<ParticleEffect>()) AddParticlePuffs(*effect, camera, effects);
+  for (const TrailRenderer* trail : world.LiveOfType<TrailRenderer>()) {
     AddTrailRibbon(*trail, engine.Time(), camera, effects);
   }
   gl_->DrawEffects(effects);

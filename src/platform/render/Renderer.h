@@ -13,10 +13,9 @@
 namespace dw {
 
 class Engine;
+struct EnvironmentLook;
 class GlBackend;
 class MeshCache;
-class SceneLook;
-class RenderLists;
 class StaticBatch;
 class UiPass;
 class Window;
@@ -34,7 +33,7 @@ struct RendererOptions {
 };
 
 /// Draws the game into its window each frame, after the camera rig's late step, in the look of the
-/// scene's `Environment`: the sky, the open water, every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
+/// scene's `Environment`: the sky or a plain background, the open water, every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
 /// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
 /// banner, and writes screenshots. The window's events are the platform's (the engine pumps them at
 /// the start of the frame). Added only when the engine's platform has a window, after `CameraRig`.
@@ -69,12 +68,11 @@ class Renderer : public EngineModule {
   static Mat4 ViewProjection(Engine& engine, float aspect);
 
  private:
-  void DrawWorld(Engine& engine, Vec2 screen, const SceneLook* look);
+  void DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look);
   void WriteScreenshot(const std::filesystem::path& file);
   void ReleaseGpu();
 
   Window* window_ = nullptr;
-  RenderLists* lists_ = nullptr;
   std::unique_ptr<GlBackend> gl_;
   std::unique_ptr<MeshCache> meshes_;
   std::unique_ptr<StaticBatch> batch_;

@@ -5,7 +5,6 @@
 #include "platform/Engine.h"
 #include "platform/object/FieldCodec.h"
 #include "platform/object/Transform.h"
-#include "platform/render/RenderLists.h"
 
 namespace dw {
 
@@ -33,14 +32,6 @@ void TrailRenderer::OnFrame(float deltaTime) {
   if (points_.empty() || glm::distance(points_.back().position, position) >= minVertexDistance_) {
     points_.push_back(Point{position, now});
   }
-}
-
-void TrailRenderer::OnEnable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->trails.Join(*this);
-}
-
-void TrailRenderer::OnDisable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->trails.Leave(*this);
 }
 
 }  // namespace dw

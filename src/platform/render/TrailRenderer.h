@@ -43,11 +43,6 @@ class TrailRenderer : public Component {
   /// Drops old points and, while emitting, records where the object is.
   void OnFrame(float deltaTime) override;
 
-  /// Joins the renderer's list of live TrailRenderers.
-  void OnEnable() override;
-  /// Leaves that list.
-  void OnDisable() override;
-
  private:
   bool emitting_ = false;
   float time_ = 0.3f;

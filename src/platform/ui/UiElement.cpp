@@ -2,7 +2,6 @@
 
 #include "platform/Engine.h"
 #include "platform/object/FieldCodec.h"
-#include "platform/render/RenderLists.h"
 
 namespace dw {
 
@@ -33,14 +32,6 @@ bool UiElement::Contains(Vec2 screenPoint) const {
 void UiElement::SetWorldAnchor(SceneObject* anchor, Vec3 worldOffset) {
   worldAnchor_ = Ref<SceneObject>(anchor);
   worldOffset_ = worldOffset;
-}
-
-void UiElement::OnEnable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->uiElements.Join(*this);
-}
-
-void UiElement::OnDisable() {
-  if (RenderLists* lists = RenderLists::Of(GetEngine())) lists->uiElements.Leave(*this);
 }
 
 }  // namespace dw

@@ -53,11 +53,6 @@ class UiElement : public Component {
   /// Metres from the followed object to the point shown.
   Vec3 WorldOffset() const { return worldOffset_; }
 
-  /// Joins the renderer's list of live UiElements.
-  void OnEnable() override;
-  /// Leaves that list.
-  void OnDisable() override;
-
  private:
   Vec2 ScreenSize() const;
 

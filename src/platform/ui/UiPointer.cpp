@@ -6,9 +6,9 @@
 #include "platform/Engine.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderLists.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/object/SceneObject.h"
+#include "platform/object/World.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiPass.h"
 
@@ -65,9 +65,7 @@ void UiPointer::LateFrame(Engine& engine) {
   CameraPose pose;
   if (const CameraRig* rig = engine.FindModule<CameraRig>()) pose = rig->CurrentPose();
   const Mat4 viewProjection = pose.ViewProjection(screen.x / std::max(screen.y, 1.0f));
-  const RenderLists* lists = RenderLists::Of(engine);
-  if (lists == nullptr) return;
-  for (UiElement* element : lists->uiElements.Items()) {
+  for (UiElement* element : engine.GetWorld().LiveOfType<UiElement>()) {
     SceneObject* anchor = element->WorldAnchor().Get();
     if (anchor == nullptr) continue;
     const glm::vec4 clip = viewProjection * glm::vec4(anchor->transform.Position() + element->WorldOffset(), 1.0f);
