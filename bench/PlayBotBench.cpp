@@ -7,11 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "game/BotGame.h"
 #include "game/ChainPlayer.h"
-#include "game/GameTypes.h"
-#include "game/PlayBot.h"
 #include "platform/Engine.h"
-#include "platform/PlatformTypes.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -25,14 +23,8 @@ void BM_PlayBotFramesPerSecond(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("driftwood-bot-bench-" + std::to_string(::getpid()));
   for (auto _ : state) {
     std::filesystem::remove_all(data);
-    dw::EngineOptions options;
-    options.assetsDir = DRIFTWOOD_SOURCE_ASSETS;
-    options.dataDir = data;
-    options.headless = true;
-    dw::Engine engine(options);
-    dw::InstallPlatform(engine);
-    dw::game::RegisterGame(engine);
-    engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland()));
+    const dw::game::BotGame game(DRIFTWOOD_SOURCE_ASSETS, data, dw::game::PlayEveryIsland());
+    dw::Engine& engine = game.GetEngine();
     engine.Boot();
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kFrames; ++frame) engine.RunFrame();

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/BotGame.h"
 #include "game/ChainPlayer.h"
-#include "game/PlayBot.h"
-#include "game/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/PlatformTypes.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -19,16 +17,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int extraFrames = argc > 3 ? std::stoi(argv[3]) : 180;
-  dw::EngineOptions options;
-  options.assetsDir = DRIFTWOOD_SOURCE_ASSETS;
-  options.dataDir = argv[1];
-  options.headless = true;
-  dw::Engine engine(options);
-  dw::InstallPlatform(engine);
-  dw::game::RegisterGame(engine);
   std::vector<dw::game::BotStep> plan;
   plan.push_back(dw::game::PlayChainToTheEnd());
-  auto* bot = static_cast<dw::game::PlayBot*>(&engine.AddModule(std::make_unique<dw::game::PlayBot>(std::move(plan))));
+  const dw::game::BotGame game(DRIFTWOOD_SOURCE_ASSETS, argv[1], std::move(plan));
+  dw::Engine& engine = game.GetEngine();
+  dw::game::PlayBot* bot = &game.Bot();
   engine.Boot();
   int64_t after = -1;
   while (after != 0 && !engine.QuitRequested()) {

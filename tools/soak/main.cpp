@@ -12,14 +12,10 @@
 #include <vector>
 
 #include "core/HCService.h"
+#include "game/BotGame.h"
 #include "game/ChainPlayer.h"
-#include "game/GameTypes.h"
-#include "game/PlayBot.h"
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
-#include "platform/PlatformTypes.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/services/AndroidBridge.h"
 #include "platform/base/Log.h"
 #include "stock/MechanicManager.h"
 
@@ -55,21 +51,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double hours = argc > 2 ? std::stod(argv[2]) : 10.0;
-  dw::EngineOptions options;
-  options.assetsDir = DRIFTWOOD_SOURCE_ASSETS;
-  options.dataDir = argv[1];
-  options.headless = true;
-  dw::Engine engine(options);
-  dw::InstallPlatform(engine);
-  dw::game::RegisterGame(engine);
   // Later islands take longer than the bot's usual patience of 20 minutes: give each island an hour
   std::vector<dw::game::BotStep> plan = dw::game::PlayEveryIsland();
   for (dw::game::BotStep& step : plan) step.maxFrames = std::max(step.maxFrames, int64_t{60 * 60 * 60});
   // As the program does: no record of the bot's input, the clips played or the vibrations, which would
   // grow for hours
-  engine.AddModule(std::make_unique<dw::game::PlayBot>(std::move(plan), false));
-  dw::Audio(engine).KeepRecord(false);
-  dw::AndroidBridge::Of(engine).KeepRecord(false);
+  const dw::game::BotGame game(DRIFTWOOD_SOURCE_ASSETS, argv[1], std::move(plan), false);
+  dw::Engine& engine = game.GetEngine();
   dw::Log::SetEcho(false);
   dw::LogCapture log;
   engine.Boot();
