@@ -31,6 +31,8 @@ class Clock {
     started_ = true;
     deltaTime_ = static_cast<float>(delta);
   }
+  /// A frame in which no game time passes (the game is covered): time and frame index stay, the step is 0.
+  void Hold() { deltaTime_ = 0.0f; }
   /// Counts one physics step.
   void CountPhysicsStep() { ++physicsStep_; }
 

@@ -135,6 +135,13 @@ void Engine::RunFrame(double delta) {
   if (!booted_) Boot();
   if (shutDown_) return;
   delta = std::clamp(delta, 0.0, kMaxFrameDelta);
+  // Counted like the game clock, which it equals until the game is first covered
+  if (hostClockStarted_) hostTime_ += delta;
+  hostClockStarted_ = true;
+  if (covered_) {
+    RunCoveredFrame();
+    return;
+  }
   clock_.BeginFrame(delta);
   input_.BeginFrame();
   // Step 1, input: the modules' sources (scripted input, the play bot), then the window's events
@@ -147,6 +154,21 @@ void Engine::RunFrame(double delta) {
   scheduler_.RunDue();
   for (auto& module : modules_) module->LateFrame(*this);
   RunEndOfFrame();
+}
+
+void Engine::RunCoveredFrame() {
+  // The game's loop stands still: no physics, starts, ticks, routines or scene operations
+  clock_.Hold();
+  input_.BeginFrame();
+  for (auto& module : modules_) module->BeginFrame(*this);
+  platform_->PumpEvents(*this);
+  for (auto& module : modules_) module->LateFrame(*this);
+  for (auto& module : modules_) module->EndFrame(*this);
+}
+
+void Engine::SetCovered(bool covered) {
+  covered_ = covered;
+  input_.SetCovered(covered);
 }
 
 void Engine::RunPhysics() {

@@ -103,6 +103,14 @@ class Engine {
   void RunFrame() { RunFrame(1.0 / device_.TargetFrameRate()); }
   /// Reports the application going to the background (true) or coming back (false).
   void SetApplicationPaused(bool paused);
+  /// Something full-screen covers the game (an ad, as another activity on a phone): while covered, frames
+  /// run only the modules' steps (input, drawing, the covering service) and no game time passes; the
+  /// game's input sees no press, move or key under the cover (a release under it comes after it).
+  void SetCovered(bool covered);
+  /// Whether the game is covered.
+  bool Covered() const { return covered_; }
+  /// Seconds of frames run so far, covered or not (the clock of outside services such as the ad network).
+  double HostTime() const { return hostTime_; }
   /// Ends play: every component gets its disabled and destroyed calls, then the modules shut down.
   void Shutdown();
   /// Asks the runner to stop after this frame with an exit code.
@@ -174,6 +182,7 @@ class Engine {
   void LogFailure(const Component& component, const char* call, const std::string& reason) const;
 
  private:
+  void RunCoveredFrame();
   void RunPhysics();
   void RunFrameTicks();
   void RunEndOfFrame();
@@ -198,6 +207,9 @@ class Engine {
   double physicsAccumulator_ = 0.0;
   bool booted_ = false;
   bool shutDown_ = false;
+  bool covered_ = false;
+  bool hostClockStarted_ = false;
+  double hostTime_ = 0.0;
   bool quitRequested_ = false;
   int exitCode_ = 0;
   bool refusedAsset_ = false;

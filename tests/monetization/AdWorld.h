@@ -82,10 +82,10 @@ class AdWorld {
   void Complete(int index) { Find("Dock" + std::to_string(index)).GetComponent<Dock>()->ChainCompleted(); }
   /// What the follow camera looks at.
   SceneObject* CameraTarget() { return mechanics().vcam->LookAt().Get(); }
-  /// Runs frames for at least `seconds` of game clock.
+  /// Runs frames for at least `seconds`, as a player waits: the game's clock stands still under an open ad.
   void StepSeconds(double seconds) {
-    const double until = engine().Time() + seconds;
-    while (engine().Time() < until) game_.Step();
+    const double until = engine().HostTime() + seconds;
+    while (engine().HostTime() < until) game_.Step();
   }
   bool WaitInterstitialReady(int maxFrames = 60 * 30) {
     return game_.StepUntil([&] { return network().IsInterstitialReady(ads().interID); }, maxFrames);

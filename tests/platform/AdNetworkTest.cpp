@@ -14,6 +14,7 @@
 #include "platform/services/AdSettings.h"
 #include "platform/object/LoadError.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "support/Probe.h"
 #include "support/TestHost.h"
 
 namespace dw::test {
@@ -43,7 +44,7 @@ const char* Name(AdEventKind kind) {
   return "?";
 }
 
-/// One event as a test sees it: what, and the game clock when it arrived.
+/// One event as a test sees it: what, and the host clock when it arrived (the game's stands still under an ad).
 struct Seen {
   std::string what;
   double time = 0.0;
@@ -68,11 +69,11 @@ class AdRig {
         }
         network_->AddEventHandler(format, kind, [this](const AdEvent& event) {
           const std::string prefix = event.format == AdFormat::Interstitial ? "inter " : "reward ";
-          seen_.push_back(Seen{prefix + Name(event.kind), host_.engine().Time()});
+          seen_.push_back(Seen{prefix + Name(event.kind), host_.engine().HostTime()});
         });
       }
     }
-    network_->SetSdkInitialisedHandler([this] { seen_.push_back(Seen{"initialised", host_.engine().Time()}); });
+    network_->SetSdkInitialisedHandler([this] { seen_.push_back(Seen{"initialised", host_.engine().HostTime()}); });
   }
 
   /// Initialises the SDK and runs the frame that reports it.
@@ -172,6 +173,52 @@ TEST(AdNetworkTest, ShownInterstitialStaysOpenForShowSecondsThenHides) {
   rig.seen().clear();
   rig.network().LoadInterstitial(kInter);
   EXPECT_TRUE(rig.StepUntilSeen("inter loaded") && rig.network().IsInterstitialReady(kInter));
+}
+
+TEST(AdNetworkTest, AnOpenAdPausesAndCoversTheGameUntilItClosesByItself) {
+  AdRig rig(R"({"loadDelaySeconds": 0, "showSeconds": 2})");
+  Engine& engine = rig.host().engine();
+  Probe& probe = engine.CreateObject("Probe").AddComponent<Probe>();
+  rig.Initialise();
+  rig.network().LoadRewarded(kReward);
+  ASSERT_TRUE(rig.StepUntilSeen("reward loaded"));
+  Input& input = engine.GetInput();
+  input.PressPointer(Vec2(100.0f, 300.0f));
+  rig.host().Step(1);
+  ASSERT_TRUE(input.PointerHeld()) << "the stick is held when the ad comes";
+  Journal().clear();
+  rig.network().ShowRewarded(kReward);
+  rig.host().Step(1);
+  EXPECT_EQ(std::vector<std::string>{"probe:Pause"}, Journal()) << "the game is paused (and saves) when the ad opens";
+  ASSERT_TRUE(engine.Covered());
+  const double time = engine.Time();
+  const int64_t frame = engine.FrameCount();
+  const int ticks = probe.ticks;
+  const int physicsTicks = probe.physicsTicks;
+
+  rig.host().Step(30);
+  // The hand on the overlay and the keyboard reach nothing of the game
+  input.PressPointer(Vec2(270.0f, 300.0f));
+  input.PressKey("Z");
+  EXPECT_FALSE(input.PointerDown() || input.KeyDown("Z"));
+  input.ReleasePointer();
+  EXPECT_FALSE(input.PointerUp() || input.PointerHeld()) << "the hand let go of the stick under the ad";
+  ASSERT_TRUE(rig.StepUntilSeen("reward hidden"));
+  EXPECT_EQ(time, engine.Time()) << "no game time passes under the ad";
+  EXPECT_EQ(frame, engine.FrameCount());
+  EXPECT_EQ(ticks, probe.ticks);
+  EXPECT_EQ(physicsTicks, probe.physicsTicks);
+  const std::vector<std::string> paused{"probe:Pause", "probe:Resume"};
+  EXPECT_EQ(paused, Journal()) << "resumed when it closed";
+  EXPECT_GE(rig.IndexOf("reward hidden"), rig.IndexOf("reward reward")) << "watched to its end headless";
+  EXPECT_NEAR(2.0, rig.seen().back().time - rig.seen()[static_cast<size_t>(rig.IndexOf("reward displayed"))].time, 0.1);
+
+  rig.host().Step(1);
+  EXPECT_FALSE(engine.Covered());
+  EXPECT_GT(engine.Time(), time);
+  EXPECT_EQ(ticks + 1, probe.ticks);
+  EXPECT_TRUE(input.PointerUp()) << "the game sees the stick let go once it is back";
+  EXPECT_FALSE(input.PointerHeld());
 }
 
 TEST(AdNetworkTest, RewardedAdGrantsItsRewardBeforeHiddenOnlyWhenWatchedToTheEnd) {

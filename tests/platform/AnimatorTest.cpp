@@ -6,6 +6,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/object/LoadError.h"
 #include "platform/object/SceneObject.h"
+#include "platform/ui/UiImage.h"
 #include "support/TestHost.h"
 
 namespace dw::test {
@@ -176,6 +177,64 @@ TEST_F(AnimatorTest, ReenablingStartsOverFromTheDefaultState) {
 }
 
 // ---- refused files ----
+
+// Two poses a bool switches between with a cross-fade: the arm swings out and the flag fades, a bob only
+// the first state moves eases back to where it rested.
+constexpr const char* kFade = R"({
+  "parameters": {"Out": false},
+  "clips": {
+    "Rest": {"length": 1.0, "tracks": {"Arm": {"position": [[0.0, [0, 0, 0]]], "rotation": [[0.0, [0, 350, 0]]]},
+                                       "Bob": {"position": [[0.0, [0, 1, 0]]]},
+                                       "Flag": {"alpha": [[0.0, 1.0]]}}},
+    "Out": {"length": 1.0, "tracks": {"Arm": {"position": [[0.0, [10, 0, 0]]], "rotation": [[0.0, [0, 10, 0]]]},
+                                      "Flag": {"alpha": [[0.0, 0.0]]}}}
+  },
+  "defaultState": "In",
+  "states": {"In": {"clip": "Rest", "loop": true}, "Swung": {"clip": "Out", "loop": true}},
+  "transitions": [
+    {"from": "In", "to": "Swung", "conditions": [{"bool": "Out", "is": true}], "duration": 0.5},
+    {"from": "Swung", "to": "In", "conditions": [{"bool": "Out", "is": false}]}
+  ]
+})";
+
+TEST(AnimatorBlendTest, ATransitionWithADurationCrossFadesThePoses) {
+  LogCapture log;
+  TestHost host;
+  host.WriteAsset("animations/Fade.json", kFade);
+  host.WriteScenes({{"Main", R"({"objects": [{"name": "Rig", "components": [
+      {"type": "Animator", "fields": {"controller": "animations/Fade.json"}}],
+      "children": [{"name": "Arm"}, {"name": "Bob", "position": [0, 5, 0]},
+                   {"name": "Flag", "components": [{"type": "UiImage", "fields": {"size": [10, 10]}}]}]}]})"}});
+  host.Start();
+  host.Step(2);
+  Animator* rig = host.engine().FindObjectOfType<Animator>();
+  ASSERT_NE(nullptr, rig);
+  SceneObject* arm = rig->Owner().Find("Arm");
+  SceneObject* bob = rig->Owner().Find("Bob");
+  UiImage* flag = rig->Owner().Find("Flag")->GetComponent<UiImage>();
+  EXPECT_EQ(1.0f, bob->transform.LocalPosition().y);
+
+  rig->SetBool("Out", true);
+  host.Step(1);
+  EXPECT_TRUE(rig->IsInState("Swung")) << "the state changes at the start of the fade";
+  host.Step(15);
+  EXPECT_NEAR(5.0f, arm->transform.LocalPosition().x, 0.4f) << "half way through the fade";
+  EXPECT_NEAR(0.5f, flag->GetColor().a, 0.05f);
+  EXPECT_NEAR(3.0f, bob->transform.LocalPosition().y, 0.2f) << "on its way back to where it stood";
+  // 350 to 10 degrees goes through 0, never through 180
+  const float yaw = arm->transform.LocalEulerAngles().y;
+  EXPECT_TRUE(yaw < 1.0f || yaw > 359.0f) << yaw;
+  host.Step(20);
+  EXPECT_EQ(10.0f, arm->transform.LocalPosition().x);
+  EXPECT_EQ(0.0f, flag->GetColor().a);
+  EXPECT_EQ(5.0f, bob->transform.LocalPosition().y);
+
+  rig->SetBool("Out", false);
+  host.Step(1);
+  EXPECT_EQ(0.0f, arm->transform.LocalPosition().x) << "without a duration the switch is a cut";
+  EXPECT_EQ(1.0f, flag->GetColor().a);
+  EXPECT_FALSE(log.HasError());
+}
 
 struct BadController {
   const char* what;

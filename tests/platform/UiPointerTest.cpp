@@ -174,15 +174,22 @@ TEST_F(UiPointerTest, WhileAnAdCoversTheScreenOnlyItsCloseButtonTakesAPressAndCl
       {"just below the close button", {close.x, min.y - 2.0f}, false},
       {"on the close button", close, true},
   };
+  // The ad covers the game from the end of the frame it opened in; the game's frames (and a script keyed
+  // to them) wait, so the hand presses through the input as the window's events do
+  host.Step(1);
+  ASSERT_TRUE(host.engine().Covered());
+  Input& input = host.engine().GetInput();
   for (const AdPress& c : cases) {
     SCOPED_TRACE(c.where);
     const size_t before = Watcher().takenByUi.size();
-    PressAt(c.point);
-    host.Step(2);
+    input.PressPointer(c.point);
+    host.Step(1);
+    input.ReleasePointer();
+    host.Step(1);
     EXPECT_TRUE(clicks.empty()) << "buttons beneath the ad get nothing";
     EXPECT_EQ(!c.closes, ads->IsShowing());
-    ASSERT_EQ(before + 1, Watcher().takenByUi.size());
-    EXPECT_EQ(c.closes, Watcher().takenByUi[before]) << "only the close press is the ad's, not the game's";
+    // The ad covers the game: not even the press that closes it reaches the game's input
+    EXPECT_EQ(before, Watcher().takenByUi.size()) << "the game sees no press under the ad";
   }
 }
 

@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "monetization/AdWorld.h"
+#include "persistence/DataService.h"
 #include "platform/camera/CameraRig.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/Engine.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/render/Renderer.h"
@@ -607,6 +610,112 @@ TEST(WindowProgram, TheWindowedGameWritesTheAskedScreenshotAndEndsNormally) {
 }
 
 std::string FlavourName(const ::testing::TestParamInfo<bool>& flavour) { return flavour.param ? "Gles30" : "Gl33Core"; }
+
+}  // namespace
+
+// An open interstitial covers the windowed game as another activity covers a phone's: the player's hand
+// reaches only the ad's close button, the game is paused (and saves) until it closes, and no game time passes.
+namespace dw::test {
+namespace {
+
+constexpr int kAdWidth = 540;
+constexpr int kAdHeight = 960;
+
+// A mouse event at a point in the game's screen pixels (origin bottom left), through SDL's own queue
+void PushMouse(Uint32 type, Vec2 at) {
+  SDL_Event event{};
+  event.type = type;
+  const int x = static_cast<int>(at.x);
+  const int y = kAdHeight - 1 - static_cast<int>(at.y);
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  SDL_PushEvent(&event);
+}
+
+TEST(AdCoverWindowTest, AnOpenInterstitialTakesNoDragPausesTheGameAndItsCloseButtonResumesPlay) {
+  gOpenedGl = true;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AdWorld world({.ads = {{"fillRate", 1.0}, {"loadDelaySeconds", 0.5}, {"showSeconds", 2.0}, {"failRate", 0.0}},
+                 .sample = false});
+  ASSERT_TRUE(world.Start());
+  WindowOptions options;
+  options.width = kAdWidth;
+  options.height = kAdHeight;
+  try {
+    world.engine().SetPlatform(SdlPlatform::Open(options));
+  } catch (const WindowError& error) {
+    GTEST_SKIP() << "no GL context on this machine: " << error.what();
+  }
+  world.engine().AddModule(std::make_unique<Renderer>(world.engine()));
+  LocalAdNetwork& network = world.network();
+  network.SetClosesByItself(false);
+  ASSERT_TRUE(world.WaitInterstitialReady());
+  SceneObject& player = *world.mechanics().playerObject;
+  for (int step = 0; step < 2; ++step) {
+    world.Complete(step);
+    world.StepSeconds(2.0);
+  }
+  ASSERT_EQ(world.CameraTarget(), &player);
+
+  // Progress the game holds but has not saved yet: only the pause for the ad writes it
+  game::DataService& data = *world.game().hub().dataService;
+  data.BackpackLevel = 3;
+  ASSERT_NE(3, world.engine().Store().GetInt("BackpackLevel", -1));
+  world.Complete(2);
+  ASSERT_TRUE(network.IsShowing());
+  world.game().Step(2);
+  EXPECT_TRUE(world.engine().Covered());
+  EXPECT_EQ(3, world.engine().Store().GetInt("BackpackLevel", -1)) << "the pause on show saved the progress";
+
+  // A drag over the overlay where the stick would be: neither the player nor the chain move
+  const Vec3 stood = player.transform.Position();
+  const int progress = data.levelProgress;
+  const double time = world.engine().Time();
+  const Vec2 start(kAdWidth * 0.5f, kAdHeight * 0.3f);
+  PushMouse(SDL_MOUSEBUTTONDOWN, start);
+  world.game().Step(1);
+  for (int i = 1; i <= 30; ++i) {
+    PushMouse(SDL_MOUSEMOTION, start + Vec2(0.0f, 8.0f * static_cast<float>(i)));
+    world.game().Step(1);
+  }
+  world.game().Step(150);
+  EXPECT_EQ(stood, player.transform.Position());
+  EXPECT_EQ(progress, data.levelProgress);
+  EXPECT_EQ(world.CameraTarget(), &player);
+  EXPECT_EQ(time, world.engine().Time()) << "no game time passes under the ad";
+  EXPECT_TRUE(network.IsShowing()) << "with a window the player closes the ad";
+  PushMouse(SDL_MOUSEBUTTONUP, start + Vec2(0.0f, 240.0f));
+  world.game().Step(1);
+
+  // A real click on the close button: the ad goes, the game resumes and the camera turns to the next dock
+  const auto [low, high] = UiPass::AdCloseButton(Vec2(static_cast<float>(kAdWidth), static_cast<float>(kAdHeight)));
+  const Vec2 close = (low + high) * 0.5f;
+  PushMouse(SDL_MOUSEBUTTONDOWN, close);
+  PushMouse(SDL_MOUSEBUTTONUP, close);
+  world.game().Step(2);
+  EXPECT_FALSE(network.IsShowing());
+  EXPECT_FALSE(world.engine().Covered());
+  EXPECT_GT(world.engine().Time(), time);
+  EXPECT_EQ(world.CameraTarget(), &world.Find("Dock3"));
+  EXPECT_LT(glm::distance(stood, player.transform.Position()), 0.01f)
+      << "the click on the close button never reached the stick";
+  EXPECT_EQ(std::vector<std::string>(), world.game().ErrorLines());
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(GlFlavours, WindowTest, ::testing::Values(false, true), FlavourName);
 INSTANTIATE_TEST_SUITE_P(GlFlavours, HorizonTest, ::testing::Values(false, true), FlavourName);

@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
+#include "platform/ui/UiImage.h"
 
 namespace dw {
 namespace {
@@ -22,6 +23,62 @@ const char* KindName(Kind kind) {
       return "trigger";
   }
   return "?";
+}
+
+using Property = AnimatorController::Property;
+
+Vec3 ReadProperty(SceneObject& target, Property property) {
+  switch (property) {
+    case Property::Position:
+      return target.transform.LocalPosition();
+    case Property::Rotation:
+      return target.transform.LocalEulerAngles();
+    case Property::Scale:
+      return target.transform.LocalScale();
+    case Property::Alpha:
+      if (const UiImage* image = target.GetComponent<UiImage>()) return Vec3(image->GetColor().a, 0.0f, 0.0f);
+      return Vec3(1.0f, 0.0f, 0.0f);
+  }
+  return Vec3(0.0f);
+}
+
+void WriteProperty(SceneObject& target, Property property, const Vec3& value) {
+  switch (property) {
+    case Property::Position:
+      target.transform.SetLocalPosition(value);
+      break;
+    case Property::Rotation:
+      target.transform.SetLocalEulerAngles(value);
+      break;
+    case Property::Scale:
+      target.transform.SetLocalScale(value);
+      break;
+    case Property::Alpha:
+      if (UiImage* image = target.GetComponent<UiImage>()) {
+        Color color = image->GetColor();
+        color.a = std::clamp(value.x, 0.0f, 1.0f);
+        image->SetColor(color);
+      }
+      break;
+  }
+}
+
+Vec3 Blend(Property property, const Vec3& from, const Vec3& to, float weight) {
+  if (property != Property::Rotation) return from + (to - from) * weight;
+  // Each angle the short way round: 350 to 10 degrees passes 0, not 180
+  Vec3 blended(0.0f);
+  for (int axis = 0; axis < 3; ++axis) {
+    const float turn = std::fmod(std::fmod(to[axis] - from[axis], 360.0f) + 540.0f, 360.0f) - 180.0f;
+    blended[axis] = from[axis] + turn * weight;
+  }
+  return blended;
+}
+
+const AnimatorController::Track* FindTrack(const AnimatorController::Clip& clip, const AnimatorController::Track& like) {
+  for (const auto& track : clip.tracks) {
+    if (track.property == like.property && track.path == like.path) return &track;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -108,8 +165,21 @@ void Animator::OnFrame(float deltaTime) {
   const float multiplier = state.speedParameter >= 0 ? values_[static_cast<size_t>(state.speedParameter)] : 1.0f;
   const float previousTime = normalizedTime_;
   normalizedTime_ += deltaTime * state.speed * multiplier / length;
+  if (fromState_ >= 0) {
+    fromTime_ += deltaTime * StateRate(fromState_);
+    blendElapsed_ += deltaTime;
+  }
   TakeTransition(previousTime);
   ApplyPose();
+  // The frame that ends the fade has written the entered state's pose whole
+  if (fromState_ >= 0 && blendElapsed_ >= blendDuration_) fromState_ = -1;
+}
+
+float Animator::StateRate(int stateIndex) const {
+  const auto& state = controller_->States()[static_cast<size_t>(stateIndex)];
+  const float length = state.clip >= 0 ? controller_->Clips()[static_cast<size_t>(state.clip)].length : 1.0f;
+  const float multiplier = state.speedParameter >= 0 ? values_[static_cast<size_t>(state.speedParameter)] : 1.0f;
+  return state.speed * multiplier / length;
 }
 
 int Animator::Lookup(std::string_view name, Kind kind) const {
@@ -158,6 +228,7 @@ void Animator::Restart() {
   reportedPaths_.clear();
   normalizedTime_ = 0.0f;
   state_ = -1;
+  fromState_ = -1;
   if (!controller_) return;
   for (const auto& parameter : controller_->Parameters()) values_.push_back(parameter.defaultValue);
   velocities_.assign(values_.size(), 0.0f);
@@ -206,6 +277,15 @@ bool Animator::TakeTransition(float previousTime) {
       for (const auto& condition : transition.conditions) {
         if (condition.test == AnimatorController::Test::Trigger) values_[static_cast<size_t>(condition.parameter)] = 0.0f;
       }
+      // The state left keeps playing under the one entered until the cross-fade is over
+      if (transition.duration > 0.0f && controller_->States()[static_cast<size_t>(state_)].clip >= 0) {
+        fromState_ = state_;
+        fromTime_ = normalizedTime_;
+        blendElapsed_ = 0.0f;
+        blendDuration_ = transition.duration;
+      } else {
+        fromState_ = -1;
+      }
       state_ = transition.to;
       normalizedTime_ = 0.0f;
       return true;
@@ -214,36 +294,65 @@ bool Animator::TakeTransition(float previousTime) {
   return false;
 }
 
+float Animator::ClipTime(int stateIndex, float normalizedTime) const {
+  const auto& state = controller_->States()[static_cast<size_t>(stateIndex)];
+  const auto& clip = controller_->Clips()[static_cast<size_t>(state.clip)];
+  const float cycle = state.loop ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0f, 1.0f);
+  return cycle * clip.length;
+}
+
+Vec3 Animator::Rest(const AnimatorController::Track& track) const {
+  const auto found = bound_.find(track.path);
+  return found != bound_.end() ? found->second.rest[static_cast<size_t>(track.property)] : Vec3(0.0f);
+}
+
 void Animator::ApplyPose() {
   const auto& state = controller_->States()[static_cast<size_t>(state_)];
-  if (state.clip < 0) return;
-  const auto& clip = controller_->Clips()[static_cast<size_t>(state.clip)];
-  const float cycle = state.loop ? normalizedTime_ - std::floor(normalizedTime_) : std::clamp(normalizedTime_, 0.0f, 1.0f);
-  const float time = cycle * clip.length;
-  for (const auto& track : clip.tracks) {
+  const bool blending = fromState_ >= 0 && blendDuration_ > 0.0f;
+  const float weight = blending ? std::clamp(blendElapsed_ / blendDuration_, 0.0f, 1.0f) : 1.0f;
+  const AnimatorController::Clip* from =
+      blending ? &controller_->Clips()[static_cast<size_t>(controller_->States()[static_cast<size_t>(fromState_)].clip)]
+               : nullptr;
+  const float fromTime = blending ? ClipTime(fromState_, fromTime_) : 0.0f;
+  const AnimatorController::Clip* to =
+      state.clip >= 0 ? &controller_->Clips()[static_cast<size_t>(state.clip)] : nullptr;
+  const float toTime = to != nullptr ? ClipTime(state_, normalizedTime_) : 0.0f;
+  if (to != nullptr) {
+    for (const auto& track : to->tracks) {
+      SceneObject* target = Bind(track.path);
+      if (target == nullptr) continue;
+      Vec3 value = AnimatorController::Sample(track.keys, toTime);
+      if (blending) {
+        const AnimatorController::Track* old = FindTrack(*from, track);
+        const Vec3 start = old != nullptr ? AnimatorController::Sample(old->keys, fromTime) : Rest(track);
+        value = Blend(track.property, start, value, weight);
+      }
+      WriteProperty(*target, track.property, value);
+    }
+  }
+  if (!blending) return;
+  // What only the state left moves eases back to where the object rests
+  for (const auto& track : from->tracks) {
+    if (to != nullptr && FindTrack(*to, track) != nullptr) continue;
     SceneObject* target = Bind(track.path);
     if (target == nullptr) continue;
-    const Vec3 value = AnimatorController::Sample(track.keys, time);
-    switch (track.property) {
-      case AnimatorController::Property::Position:
-        target->transform.SetLocalPosition(value);
-        break;
-      case AnimatorController::Property::Rotation:
-        target->transform.SetLocalEulerAngles(value);
-        break;
-      case AnimatorController::Property::Scale:
-        target->transform.SetLocalScale(value);
-        break;
-    }
+    WriteProperty(*target, track.property,
+                  Blend(track.property, AnimatorController::Sample(track.keys, fromTime), Rest(track), weight));
   }
 }
 
 SceneObject* Animator::Bind(const std::string& path) {
-  Ref<SceneObject>& bound = bound_[path];
-  if (SceneObject* object = bound.Get()) return object;
+  BoundObject& bound = bound_[path];
+  if (SceneObject* object = bound.object.Get()) return object;
   // Children may come and go (copies, destroys): look again while the path is empty
   SceneObject* found = Owner().Find(path);
-  bound = Ref<SceneObject>(found);
+  bound.object = Ref<SceneObject>(found);
+  // What the object looked like before this machine first moved it: where a pose without the track returns to
+  if (found != nullptr) {
+    for (const Property property : {Property::Position, Property::Rotation, Property::Scale, Property::Alpha}) {
+      bound.rest[static_cast<size_t>(property)] = ReadProperty(*found, property);
+    }
+  }
   if (found == nullptr && reportedPaths_.insert(path).second) {
     Log::Error("Animator on '" + Owner().Path() + "': no child at '" + path + "' for '" + controller_->Path() + "'");
   }

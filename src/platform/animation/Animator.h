@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,10 @@ namespace dw {
 /// Plays an animator controller on its object: keeps the parameters, runs the state machine and writes
 /// the current clip's pose into the local placement of the object and its children every frame.
 ///
-/// One layer (0). Transitions switch at once (durations are not blended). A trigger stays set until a
+/// One layer (0). A transition with a duration cross-fades: for that many seconds the state left keeps
+/// playing and the pose blends from it to the state entered (angles the short way round); what only the
+/// state left moves eases back to where it stood before the machine first moved it. The normalized time
+/// and the state's name are the entered state's from the switch on. A trigger stays set until a
 /// transition consumes it or it is reset. Re-enabling the component after it was disabled starts over
 /// from the default state with the parameters at their defaults. A parameter name the controller does
 /// not know (or of another kind) is bad data: one error line per name, and the call does nothing.
@@ -74,6 +78,9 @@ class Animator : public Component {
   bool TakeTransition(float previousTime);
   bool Holds(const AnimatorController::Transition& transition, float previousTime) const;
   void ApplyPose();
+  float StateRate(int stateIndex) const;
+  float ClipTime(int stateIndex, float normalizedTime) const;
+  Vec3 Rest(const AnimatorController::Track& track) const;
   SceneObject* Bind(const std::string& path);
 
   std::shared_ptr<AnimatorController> controller_;
@@ -84,7 +91,17 @@ class Animator : public Component {
   int state_ = -1;
   float normalizedTime_ = 0.0f;
   bool restartOnEnable_ = false;
-  std::unordered_map<std::string, Ref<SceneObject>> bound_;
+  // The cross-fade under way: the state left (-1: none), its normalized time, seconds into the fade
+  int fromState_ = -1;
+  float fromTime_ = 0.0f;
+  float blendElapsed_ = 0.0f;
+  float blendDuration_ = 0.0f;
+  /// A child the clips move, and its placement and opacity before they first did.
+  struct BoundObject {
+    Ref<SceneObject> object;
+    std::array<Vec3, 4> rest{Vec3(0.0f), Vec3(0.0f), Vec3(1.0f), Vec3(1.0f)};
+  };
+  std::unordered_map<std::string, BoundObject> bound_;
   mutable std::unordered_set<std::string> reported_;
   std::unordered_set<std::string> reportedPaths_;
 };

@@ -55,18 +55,25 @@ std::vector<Controller::Parameter> ReadParameters(const Json& list, LoadContext&
   return parameters;
 }
 
-std::vector<Controller::Key> ReadKeys(const Json& list, float length, LoadContext& context) {
-  if (!list.is_array() || list.empty()) context.Fail("expected a list of [time, [x, y, z]] keys");
+std::vector<Controller::Key> ReadKeys(const Json& list, float length, bool scalar, LoadContext& context) {
+  if (!list.is_array() || list.empty()) {
+    context.Fail(scalar ? "expected a list of [time, value] keys" : "expected a list of [time, [x, y, z]] keys");
+  }
   std::vector<Controller::Key> keys;
   for (size_t i = 0; i < list.size(); ++i) {
     FieldScope scope(context, "[" + std::to_string(i) + "]");
     const Json& entry = list[i];
-    if (!entry.is_array() || entry.size() != 2 || !entry[1].is_array() || entry[1].size() != 3) {
-      context.Fail("expected [time, [x, y, z]]");
-    }
     Controller::Key key;
+    if (scalar) {
+      if (!entry.is_array() || entry.size() != 2) context.Fail("expected [time, value]");
+      key.value.x = ReadNumber(entry[1], context);
+    } else {
+      if (!entry.is_array() || entry.size() != 2 || !entry[1].is_array() || entry[1].size() != 3) {
+        context.Fail("expected [time, [x, y, z]]");
+      }
+      for (int axis = 0; axis < 3; ++axis) key.value[axis] = ReadNumber(entry[1][static_cast<size_t>(axis)], context);
+    }
     key.time = ReadNumber(entry[0], context);
-    for (int axis = 0; axis < 3; ++axis) key.value[axis] = ReadNumber(entry[1][static_cast<size_t>(axis)], context);
     if (key.time < 0.0f || key.time > length) context.Fail("key times must lie within 0 and the clip length");
     if (!keys.empty() && key.time <= keys.back().time) context.Fail("key times must rise");
     keys.push_back(key);
@@ -94,16 +101,18 @@ std::vector<Controller::Clip> ReadClips(const Json& list, LoadContext& context) 
     RequireObject(tracks, context, "{\"child/path\": {\"position\": [[time, [x, y, z]], ...]}}");
     for (auto track = tracks.begin(); track != tracks.end(); ++track) {
       FieldScope pathScope(context, "." + track.key());
-      const Json& properties = RequireObject(track.value(), context, "{\"position\"|\"rotation\"|\"scale\": [...]}");
-      RefuseUnknownKeys(properties, {"position", "rotation", "scale"}, context);
+      const Json& properties =
+          RequireObject(track.value(), context, "{\"position\"|\"rotation\"|\"scale\"|\"alpha\": [...]}");
+      RefuseUnknownKeys(properties, {"position", "rotation", "scale", "alpha"}, context);
       for (auto property = properties.begin(); property != properties.end(); ++property) {
         FieldScope propertyScope(context, "." + property.key());
         Controller::Track read;
         read.path = track.key();
         read.property = property.key() == "position"   ? Controller::Property::Position
                         : property.key() == "rotation" ? Controller::Property::Rotation
-                                                       : Controller::Property::Scale;
-        read.keys = ReadKeys(property.value(), clip.length, context);
+                        : property.key() == "scale"    ? Controller::Property::Scale
+                                                       : Controller::Property::Alpha;
+        read.keys = ReadKeys(property.value(), clip.length, read.property == Controller::Property::Alpha, context);
         clip.tracks.push_back(std::move(read));
       }
     }

@@ -42,17 +42,17 @@ class AssetCache;
 ///   object ("" is the object itself). Each track keys "position", "rotation" (Euler degrees, each
 ///   angle interpolated on its own, so 0 to 360 is a full turn) or "scale" of the local placement:
 ///   a list of [time, [x, y, z]] with times rising within 0..length, blended linearly, held before the
-///   first and after the last key.
+///   first and after the last key. "alpha" keys the opacity of the object's UI image: [time, a], a in 0..1.
 /// - states: "clip" (none: the state has no pose and counts time as if its clip lasted 1 s), "loop"
 ///   (default false), "speed" (default 1), "speedParameter" (a float parameter multiplying the speed).
 ///   The name "any" is reserved.
-/// - transitions: checked in file order, those from "any" first; the first that holds switches state
-///   at once, one switch per frame. Conditions all must hold: {"trigger": name} (set; the switch
+/// - transitions: checked in file order, those from "any" first; the first that holds switches state,
+///   one switch per frame. Conditions all must hold: {"trigger": name} (set; the switch
 ///   consumes it), {"bool": name, "is": true|false}, {"float": name, "greater": x} or "less". An
 ///   "exitTime" (in normalized time) also waits for the state to reach it: for a looping state below
 ///   1 it comes round on every loop and holds on the frame the time passes it, otherwise it holds from
-///   then on. A transition needs conditions or an exit time. "duration" is accepted for blends but the
-///   switch is always instant. A transition from "any" never re-enters the state it is already in.
+///   then on. A transition needs conditions or an exit time. "duration" (seconds, default 0: a cut)
+///   cross-fades the pose from the state left to the state entered. A transition from "any" never re-enters the state it is already in.
 class AnimatorController : public Asset {
  public:
   /// What a parameter holds.
@@ -64,7 +64,7 @@ class AnimatorController : public Asset {
     float defaultValue = 0.0f;
   };
   /// The part of the local placement a track keys.
-  enum class Property { Position, Rotation, Scale };
+  enum class Property { Position, Rotation, Scale, Alpha };
   /// A value of a track at a time in seconds.
   struct Key {
     float time = 0.0f;

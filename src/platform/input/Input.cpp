@@ -11,24 +11,43 @@ bool Input::KeyDown(std::string_view key) const {
 void Input::BeginFrame() {
   down_ = false;
   up_ = false;
+  // The game never saw the hand leave the screen while it was covered: it sees it now
+  if (!covered_ && releaseAfterCover_) up_ = true;
+  if (!covered_) releaseAfterCover_ = false;
   consumedByUi_ = false;
   keys_.clear();
 }
 
 void Input::PressPointer(Vec2 position) {
+  if (covered_) {
+    if (uiPressHandler_) uiPressHandler_(position);
+    return;
+  }
   down_ = true;
   held_ = true;
   position_ = position;
   consumedByUi_ = uiPressHandler_ && uiPressHandler_(position);
 }
 
-void Input::MovePointer(Vec2 position) { position_ = position; }
+void Input::MovePointer(Vec2 position) {
+  if (!covered_) position_ = position;
+}
+
+void Input::SetCovered(bool covered) { covered_ = covered; }
 
 void Input::ReleasePointer() {
+  // A hand that held the stick when the cover came and let go under it lets go for the game once it is back
+  if (covered_) {
+    if (held_) releaseAfterCover_ = true;
+    held_ = false;
+    return;
+  }
   if (held_) up_ = true;
   held_ = false;
 }
 
-void Input::PressKey(std::string key) { keys_.push_back(std::move(key)); }
+void Input::PressKey(std::string key) {
+  if (!covered_) keys_.push_back(std::move(key));
+}
 
 }  // namespace dw

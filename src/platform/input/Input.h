@@ -42,12 +42,17 @@ class Input {
   void SetUiPressHandler(std::function<bool(Vec2)> handler) { uiPressHandler_ = std::move(handler); }
   /// The screen size in pixels.
   void SetScreenSize(Vec2 size) { screen_ = size; }
+  /// While covered, presses go to the UI handler only (the cover's own buttons), moves and keys are
+  /// dropped; a press held when the cover came and released under it ends on the first frame after it.
+  void SetCovered(bool covered);
 
  private:
   bool down_ = false;
   bool up_ = false;
   bool held_ = false;
   bool consumedByUi_ = false;
+  bool covered_ = false;
+  bool releaseAfterCover_ = false;
   std::function<bool(Vec2)> uiPressHandler_;
   Vec2 position_{0.0f, 0.0f};
   Vec2 screen_{540.0f, 960.0f};

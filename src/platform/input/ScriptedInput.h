@@ -19,7 +19,9 @@ namespace dw {
 ///   {"frame": 40, "pointer": "up"}              (optional "x"/"y": moves there first)
 ///   {"frame": 50, "key": "R"}
 /// Positions are screen pixels from the bottom-left corner. Frames never go backwards. Events of frames
-/// already past when the module is added are applied on its first frame, in order.
+/// already past when the module is added are applied on its first frame, in order. Frames are the game's:
+/// while a full-screen ad covers the game its frame count stands still, and so does the script (headless
+/// the ad closes by itself; with a window the player's own pointer closes it).
 class ScriptedInput : public EngineModule {
  public:
   /// What one line asks for.

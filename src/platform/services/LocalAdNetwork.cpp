@@ -104,7 +104,7 @@ void LocalAdNetwork::Load(Slot& slot, const std::string& adUnitId) {
   if (slot.state != SlotState::Empty) return;
   slot.adUnitId = adUnitId;
   slot.state = SlotState::Loading;
-  slot.dueTime = engine_.Time() + settings_.loadDelaySeconds;
+  slot.dueTime = engine_.HostTime() + settings_.loadDelaySeconds;
   // One draw per request, whatever the fill rate, so the sequence depends on the seed alone
   slot.fills = engine_.GetRandom().Value() < settings_.fillRate;
 }
@@ -147,7 +147,7 @@ void LocalAdNetwork::Show(Slot& slot, const std::string& adUnitId) {
   }
   slot.state = SlotState::Showing;
   showing_ = &slot;
-  showEnd_ = engine_.Time() + settings_.showSeconds;
+  showEnd_ = engine_.HostTime() + settings_.showSeconds;
   Queue(slot, AdEventKind::Displayed);
   if (slot.format == AdFormat::Rewarded) Queue(slot, AdEventKind::RevenuePaid);
 }
@@ -208,7 +208,8 @@ void LocalAdNetwork::Queue(const Slot& slot, AdEventKind kind, int errorCode, st
 }
 
 void LocalAdNetwork::EndFrame(Engine& engine) {
-  const double now = engine.Time();
+  // The ad's own clock: the game's stands still while the ad covers it
+  const double now = engine.HostTime();
   for (Slot* slot : {&interstitial_, &rewarded_}) {
     if (slot->state != SlotState::Loading || now < slot->dueTime) continue;
     if (slot->adUnitId != UnitOf(slot->format)) {
@@ -228,6 +229,17 @@ void LocalAdNetwork::EndFrame(Engine& engine) {
       Finish(true);
     } else {
       watchedToEnd_ = true;
+    }
+  }
+  // As another activity on a phone, an open ad pauses the game (which saves) and covers it; closing it resumes
+  if ((showing_ != nullptr) != covering_) {
+    covering_ = showing_ != nullptr;
+    if (covering_) {
+      engine.SetApplicationPaused(true);
+      engine.SetCovered(true);
+    } else {
+      engine.SetCovered(false);
+      engine.SetApplicationPaused(false);
     }
   }
   // Events queued by the handlers themselves wait for the next frame

@@ -14,6 +14,10 @@ class Engine;
 /// load delay; a shown ad stays open for `showSeconds` and then closes by itself, a rewarded ad
 /// granting its reward when it stays open to the end. Outcomes wait in a queue and are delivered
 /// at the end of the frame; chance draws come from the engine's seeded random numbers.
+/// An open interstitial or rewarded ad covers the game as another activity does on a phone: at the end
+/// of the frame it opened the game gets its application-pause call (true) and the engine is covered (no
+/// game time, no input for the game); at the end of the frame it closed the cover goes, the pause call
+/// (false) comes, and then the Hidden event. Delays and show times run on the engine's host clock.
 class LocalAdNetwork : public EngineModule, public AdNetwork {
  public:
   /// A network with the settings of the engine's asset and data folders; throws `LoadError` on a
@@ -123,6 +127,7 @@ class LocalAdNetwork : public EngineModule, public AdNetwork {
   bool initialised_ = false;
   bool closesByItself_ = true;
   bool watchedToEnd_ = false;
+  bool covering_ = false;
   bool bannerCreated_ = false;
   bool bannerShowing_ = false;
   BannerPosition bannerPosition_ = BannerPosition::BottomCenter;

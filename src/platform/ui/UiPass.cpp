@@ -35,6 +35,12 @@ std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen) {
   return {max - Vec2(side), max};
 }
 
+std::pair<Vec2, Vec2> UiPass::BannerStrip(Vec2 screen, bool top) {
+  const float height = std::max(50.0f, screen.y * 0.06f);
+  const float y = top ? screen.y - height : 0.0f;
+  return {Vec2(0.0f, y), Vec2(screen.x, y + height)};
+}
+
 const GpuTexture& UiPass::SpriteTexture(GlBackend& gl, const std::shared_ptr<Sprite>& sprite) {
   auto found = sprites_.find(sprite.get());
   if (found != sprites_.end()) return found->second.texture;
@@ -117,12 +123,11 @@ void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) 
   if (ads == nullptr) return;
   const int titleSize = std::max(18, static_cast<int>(screen.y * 0.04f));
   if (ads->BannerShowing()) {
-    const float height = std::max(50.0f, screen.y * 0.06f);
+    const auto [low, high] = BannerStrip(screen, ads->GetBannerPosition() == BannerPosition::TopCenter);
+    const float height = high.y - low.y;
     const float width = std::min(screen.x, height * 6.4f);
-    const bool top = ads->GetBannerPosition() == BannerPosition::TopCenter;
-    const float y = top ? screen.y - height : 0.0f;
-    gl.DrawUiQuad(gl.WhiteTexture(), Vec2(0.0f, y), Vec2(screen.x, y + height), Vec2(0.0f), Vec2(1.0f),
-                  ads->BannerBackgroundColor());
+    const float y = low.y;
+    gl.DrawUiQuad(gl.WhiteTexture(), low, high, Vec2(0.0f), Vec2(1.0f), ads->BannerBackgroundColor());
     const float x = (screen.x - width) * 0.5f;
     gl.DrawUiQuad(gl.WhiteTexture(), Vec2(x, y), Vec2(x + width, y + height), Vec2(0.0f), Vec2(1.0f), Color{});
     DrawText(gl, "Banner ad", titleSize / 2 + 4, Vec2(screen.x * 0.5f, y + height * 0.5f),

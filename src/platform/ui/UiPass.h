@@ -31,6 +31,8 @@ class UiPass {
 
   /// Rectangle of the ad's close button on a screen of this size (min, max in pixels).
   static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen);
+  /// Rectangle of the banner's strip across the screen, at the top or the bottom (min, max in pixels).
+  static std::pair<Vec2, Vec2> BannerStrip(Vec2 screen, bool top);
 
   /// Draws the canvas; returns the number of elements drawn.
   int Draw(Engine& engine, GlBackend& gl, Vec2 screen);

@@ -53,6 +53,14 @@ bool UiPointer::Press(Vec2 screenPoint) {
     if (onClose) ads->Close();
     return onClose;
   }
+  // The banner is a strip of its own on top of the game: a press on it is the banner's
+  if (ads != nullptr && ads->BannerShowing()) {
+    const auto [low, high] = UiPass::BannerStrip(engine_->GetInput().ScreenSize(),
+                                                 ads->GetBannerPosition() == BannerPosition::TopCenter);
+    if (screenPoint.x >= low.x && screenPoint.y >= low.y && screenPoint.x < high.x && screenPoint.y < high.y) {
+      return true;
+    }
+  }
   UiButton* button = ButtonAt(screenPoint);
   if (button == nullptr) return false;
   ++clicks_;

@@ -14,7 +14,8 @@ class UiButton;
 /// rectangle scaled by the object's scale, nothing when scaled to nothing), which is
 /// clicked at once, and `Input::PointerConsumedByUi` tells the game the press was taken. While an
 /// ad covers the screen the buttons beneath get nothing and a press on the ad's close button closes
-/// it. Its late step, after the camera rig's, moves world-anchored elements to where their objects
+/// it (the engine is covered then: the game sees no press at all). A press on the banner's strip is the
+/// banner's; presses beside it reach the game. Its late step, after the camera rig's, moves world-anchored elements to where their objects
 /// show on screen, so a headless run hit-tests the same rectangles a window draws.
 class UiPointer : public EngineModule {
  public:
