@@ -79,6 +79,59 @@ TEST_F(ScriptedInputTest, ATapWithinOneFrameReportsDownAndUpTogether) {
   EXPECT_FALSE(input().PointerUp());
 }
 
+// The order of a press and a release within one frame decides what the frame says: a finger that is
+// down again at the end of the frame must not read as let go, or the stick stops under it
+TEST(InputOrder, APressAndAReleaseInOneFrameReportWhatTheHandLastDid) {
+  struct Case {
+    const char* name;
+    std::vector<bool> steps;  // in order: true a press, false a release
+    bool heldBefore;
+    bool down;
+    bool up;
+    bool held;
+  };
+  const std::vector<Case> cases = {
+      {"tap within the frame", {true, false}, false, true, true, false},
+      {"lift and press again", {false, true}, true, true, false, true},
+      {"press, lift, press", {true, false, true}, false, true, false, true},
+      {"lift only", {false}, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    if (c.heldBefore) input.PressPointer(Vec2(10.0f, 10.0f));
+    input.BeginFrame();
+    for (bool press : c.steps) {
+      if (press) {
+        input.PressPointer(Vec2(20.0f, 20.0f));
+      } else {
+        input.ReleasePointer();
+      }
+    }
+    EXPECT_EQ(c.down, input.PointerDown());
+    EXPECT_EQ(c.up, input.PointerUp());
+    EXPECT_EQ(c.held, input.PointerHeld());
+  }
+}
+
+// The stick held when a full-screen ad came and let go under it: a press on the first frame after the ad
+// is a new push of the stick, not the late release
+TEST(InputOrder, APressOnTheFirstFrameAfterACoverIsHeldAndTheLateReleaseGivesWay) {
+  Input input;
+  input.PressPointer(Vec2(10.0f, 10.0f));
+  input.SetCovered(true);
+  input.BeginFrame();
+  input.ReleasePointer();
+  input.SetCovered(false);
+  input.BeginFrame();
+  ASSERT_TRUE(input.PointerUp()) << "the release under the cover arrives now";
+  input.PressPointer(Vec2(30.0f, 40.0f));
+  EXPECT_TRUE(input.PointerDown());
+  EXPECT_FALSE(input.PointerUp());
+  EXPECT_TRUE(input.PointerHeld());
+  EXPECT_EQ(Vec2(30.0f, 40.0f), input.PointerPosition());
+}
+
 TEST(ScriptedInputFile, LastFrameIsTheLastEventsFrame) {
   EXPECT_EQ(40, ScriptedInput::Parse("{\"frame\": 3, \"key\": \"Z\"}\n{\"frame\": 40, \"pointer\": \"up\"}\n\n", "p")
                     ->LastFrame());

@@ -23,6 +23,9 @@ void Input::PressPointer(Vec2 position) {
     if (uiPressHandler_) uiPressHandler_(position);
     return;
   }
+  // Let go and pressed again within one frame (a quick re-tap, or a press right after a cover went): the
+  // pointer is down, and a frame saying both would leave the game's stick let go under a held finger
+  up_ = false;
   down_ = true;
   held_ = true;
   position_ = position;

@@ -29,7 +29,8 @@ class Input {
 
   /// Clears the this-frame flags; called once at the start of every frame.
   void BeginFrame();
-  /// A source reports the pointer going down at a position.
+  /// A source reports the pointer going down at a position; after a release in the same frame the frame
+  /// reports the press alone (the pointer is down again).
   void PressPointer(Vec2 position);
   /// A source reports the pointer moving.
   void MovePointer(Vec2 position);
