@@ -34,7 +34,8 @@ class Platform {
   virtual Window* GetWindow() = 0;
   /// Opens the sound device; nullptr with the reason in `error` when there is none.
   virtual std::unique_ptr<AudioBackend> OpenAudio(std::string& error) = 0;
-  /// Rumbles the game controller in play, `strength` 0..1, for a time; nothing without one.
+  /// Rumbles the game controller in play, `strength` 0..1, for a time (a new call replaces the last; a
+  /// strength or time of 0 stops it); nothing, and nothing said, without one.
   virtual void Rumble(float strength, int64_t milliseconds) = 0;
   /// Reads a picture file (PNG at least) as RGBA; nothing, with the reason in `error`, when it cannot.
   virtual std::optional<ImageData> LoadImage(const std::filesystem::path& file, std::string& error) = 0;

@@ -1,7 +1,5 @@
 #include "presentation/Vibration1.h"
 
-#include <stdexcept>
-
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/AndroidObject.h"
 #include "platform/Engine.h"
@@ -20,16 +18,11 @@ Vibration1::Vibration1(dw::Engine& engine) : engine_(&engine) {
   // The running activity is the Android player class's static "currentActivity"
   Vibrator = dw::AndroidBridge::CurrentActivity(engine).CallObject("getSystemService", "vibrator");
   vibratorRun = &engine;
+  if (engine.GetDevice().IsEditor()) dw::AndroidBridge::Of(engine).VibrateDevice(engine);
 }
 
 void Vibration1::Vibrate(int64_t milliseconds) { Vibrator.Call("vibrate", milliseconds); }
 
-void Vibration1::Vibrate(const std::vector<int64_t>& pattern, int repeat) {
-  (void)pattern;
-  (void)repeat;
-  throw std::logic_error(
-      "Vibration1.Vibrate(pattern, repeat): the Android bridge of this build has no patterned vibrate; "
-      "use Vibrate(milliseconds)");
-}
+void Vibration1::Vibrate(const std::vector<int64_t>& pattern, int repeat) { Vibrator.Call("vibrate", pattern, repeat); }
 
 }  // namespace dw::game

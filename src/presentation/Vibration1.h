@@ -10,7 +10,8 @@ class Engine;
 namespace dw::game {
 
 /// Haptic feedback through the phone's vibrator service, reached over the bridge to Android objects.
-/// The vibrator is fetched once per run and shared by every instance.
+/// The vibrator is fetched once per run and shared by every instance; inside the editor the first
+/// instance of a run also sets off the host's generic device vibration once.
 class Vibration1 {
  public:
   /// Fetches the vibrator of `engine`'s run the first time any instance is made for it.

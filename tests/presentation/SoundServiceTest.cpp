@@ -241,13 +241,21 @@ TEST(Vibration1Test, EachRunUsesItsOwnVibrator) {
   }
 }
 
-TEST(Vibration1Test, PatternedVibrationIsRefusedWhereTheBridgeHasNone) {
+TEST(Vibration1Test, APatternedVibrationReachesTheVibratorOnceWithItsPatternAndRepeatUnchanged) {
   TestHost host;
   host.WriteScenes({{"Main", R"({"objects": []})"}});
   host.Start();
+  host.Step();
   Vibration1 vibration(host.engine());
-  EXPECT_THROW(vibration.Vibrate({0, 100, 50, 100}, -1), std::logic_error);
-  EXPECT_TRUE(AndroidBridge::Vibrations(host.engine()).empty());
+  vibration.Vibrate({0, 100, 50, 100}, -1);
+  vibration.Vibrate({20, 60}, 1);
+  const auto& vibrations = AndroidBridge::Vibrations(host.engine());
+  ASSERT_EQ(2u, vibrations.size());
+  EXPECT_EQ((std::vector<int64_t>{0, 100, 50, 100}), vibrations[0].pattern);
+  EXPECT_EQ(-1, vibrations[0].repeat);
+  EXPECT_EQ((std::vector<int64_t>{20, 60}), vibrations[1].pattern);
+  EXPECT_EQ(1, vibrations[1].repeat);
+  EXPECT_EQ(host.engine().FrameCount(), vibrations[1].frame);
 }
 
 }  // namespace

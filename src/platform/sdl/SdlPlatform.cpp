@@ -36,10 +36,18 @@ void SdlPlatform::ReportSize(Engine& engine) {
 }
 
 void SdlPlatform::PumpEvents(Engine& engine) {
-  if (!window_) return;
-  if (!input_) ReportSize(engine);
   SDL_Event event;
+  if (!window_) {
+    // No window to take input for: only the controllers' comings and goings (the rest of their queue is dropped)
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0) {
+      rumble_->HandleEvent(event);
+    }
+    return;
+  }
+  if (!input_) ReportSize(engine);
   while (SDL_PollEvent(&event) != 0) {
+    rumble_->HandleEvent(event);
     input_->HandleEvent(&event);
     if (event.type == SDL_QUIT) {
       engine.RequestQuit(0);

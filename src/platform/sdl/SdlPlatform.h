@@ -14,7 +14,7 @@ class SdlRumble;
 
 /// The desktop platform over SDL2: an SDL window with its GL context, its events into the engine
 /// (mouse or first finger as the pointer, keys, focus and minimise as pause, close as quit), a real
-/// frame clock capped at the target rate, SDL2_mixer sound, game-controller rumble, SDL2_image
+/// frame clock capped at the target rate, SDL2_mixer sound, game-controller rumble (hot-plugged pads too), SDL2_image
 /// pictures and SDL2_ttf text. Without a window (tests, tools) everything but the window works.
 class SdlPlatform : public Platform {
  public:
@@ -26,7 +26,8 @@ class SdlPlatform : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  /// Handles every pending window event: input, resizes, focus, close. Nothing without a window.
+  /// Handles every pending window event: input, resizes, focus, close, game controllers plugged in or
+  /// out. Without a window only the controllers'.
   void PumpEvents(Engine& engine) override;
   /// Real time since the last frame; waits first so frames come no faster than `targetStep`.
   double FrameStep(double targetStep) override;
@@ -34,7 +35,7 @@ class SdlPlatform : public Platform {
   Window* GetWindow() override;
   /// SDL2_mixer on the default audio device.
   std::unique_ptr<AudioBackend> OpenAudio(std::string& error) override;
-  /// Rumbles the first connected game controller.
+  /// Rumbles the game controller in play (strength or time 0 stops it).
   void Rumble(float strength, int64_t milliseconds) override;
   /// Reads a picture through SDL2_image.
   std::optional<ImageData> LoadImage(const std::filesystem::path& file, std::string& error) override;

@@ -42,4 +42,14 @@ void AndroidObject::Call(const std::string& method, int64_t arg) const {
                          "\" here; the desktop bridge knows the vibrator's vibrate(milliseconds)");
 }
 
+void AndroidObject::Call(const std::string& method, const std::vector<int64_t>& array, int arg) const {
+  if (IsNull()) throw std::logic_error("AndroidObject.Call(\"" + method + "\") on a null object; check IsNull() first");
+  if (kind_ == Kind::Vibrator && method == "vibrate") {
+    AndroidBridge::Of(*engine_).Vibrate(*engine_, array, arg);
+    return;
+  }
+  throw std::logic_error(std::string("AndroidObject.Call: the ") + KindName() + " has no method \"" + method +
+                         "\" taking an array here; the desktop bridge knows the vibrator's vibrate(pattern, repeat)");
+}
+
 }  // namespace dw
