@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     window.fullscreen = line->fullscreen;
     window.gles = line->gles;
     dw::RendererOptions drawing;
-    for (const auto& shot : line->screenshots) drawing.screenshots.push_back({shot.frame, shot.file});
+    drawing.screenshots = line->screenshots;
     try {
       engine.SetPlatform(dw::SdlPlatform::Open(window));
       if (line->uncapped && engine.GetPlatform().GetWindow() != nullptr) engine.GetPlatform().GetWindow()->SetVsync(false);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Renderer.h"
+
 namespace dw {
 
 /// The program's command-line options.
@@ -24,13 +26,9 @@ struct CommandLine {
   int windowHeight = 960;
   bool fullscreen = false;
   bool gles = false;
-  /// One --screenshot FRAME:FILE; a file named without a folder goes to the data folder's screenshots/.
-  struct Screenshot {
-    int64_t frame = 0;
-    std::filesystem::path file;
-  };
-  /// Every --screenshot given, in order: each asks for its own picture.
-  std::vector<Screenshot> screenshots;
+  /// Every --screenshot FRAME:FILE given, in order, as the renderer takes them: each asks for its own
+  /// picture; a file named without a folder goes to the data folder's screenshots/.
+  std::vector<RendererOptions::Screenshot> screenshots;
   bool editor = false;
   /// Print the scheduled reminders and when each falls due next, then exit.
   bool reminders = false;
