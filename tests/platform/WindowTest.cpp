@@ -203,8 +203,10 @@ TEST_P(WindowTest, Level0FollowsThePlayerOverTheIsland) {
   EXPECT_GT(frame.DistinctColours(), 50) << "a frame of the island is not a few flat colours";
   const Region all{0.0f, 0.0f, 1.0f, 1.0f};
   EXPECT_GT(frame.Share(all, IsGreenery), 0.3f) << "the follow camera looks down on the grass";
-  // The player stands in the middle of the picture, not a patch of grass
-  EXPECT_LT(frame.Share(Region{0.45f, 0.42f, 0.55f, 0.5f}, IsGreenery), 0.5f) << frame.Describe(Region{0.45f, 0.42f, 0.55f, 0.5f});
+  // The player stands in the lower middle of the picture, not a patch of grass, with the island ahead above
+  const Region player{0.45f, 0.57f, 0.55f, 0.64f};
+  EXPECT_LT(frame.Share(player, IsGreenery), 0.5f) << frame.Describe(player);
+  EXPECT_GT(frame.Share(Region{0.0f, 0.2f, 1.0f, 0.5f}, IsGreenery), 0.3f) << "the island ahead of the player";
 }
 
 TEST_P(WindowTest, AWideShotOfLevel0HasSkySeaAndIsland) {
