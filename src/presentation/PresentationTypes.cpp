@@ -10,6 +10,7 @@
 #include "presentation/SoundButton.h"
 #include "presentation/Seagull.h"
 #include "presentation/Shark.h"
+#include "presentation/StandRing.h"
 #include "presentation/SoundService.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
@@ -29,6 +30,7 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<SoundService>("SoundService");
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");
+  registry.AddComponent<StandRing>("StandRing");
   RegisterArt(registry);
 }
 
