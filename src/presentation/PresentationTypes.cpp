@@ -14,6 +14,7 @@
 #include "presentation/SoundService.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
+#include "presentation/UiPunch.h"
 #include "presentation/textFX.h"
 
 namespace dw::game {
@@ -31,6 +32,7 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");
   registry.AddComponent<StandRing>("StandRing");
+  registry.AddComponent<UiPunch>("UiPunch");
   RegisterArt(registry);
 }
 
