@@ -12,6 +12,10 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
+# The follow camera stands high behind the player and aims a few metres ahead of them, so the player
+# walks in the lower middle of a portrait screen with the island's next goals above them
+CAMERA_OFFSET = (0.0, 12.0, 9.0)
+CAMERA_AIM = (0.0, 0.0, -3.5)
 
 
 def has(template):
@@ -264,10 +268,10 @@ def island(level):
     objects = [{"name": "Island", "children": grounds + seas + [shore]},
                {"name": "SpawnPoint", "tag": "SpawnPoint", "position": [0.0, 0.05, 0.0]},
                {"template": "templates/Player.json", "name": "Player", "position": [0.0, 0.05, 0.0]},
-               {"name": "CMvcam", "tag": "CMvcam", "position": [0.0, 9.0, 7.0],
+               {"name": "CMvcam", "tag": "CMvcam", "position": list(CAMERA_OFFSET),
                 "components": [{"type": "VirtualCamera", "fields": {
-                    "follow": "Player", "lookAt": "Player", "offset": [0.0, 9.0, 7.0], "smoothing": 0.15,
-                    "priority": 10}}]},
+                    "follow": "Player", "lookAt": "Player", "offset": list(CAMERA_OFFSET),
+                    "lookAtOffset": list(CAMERA_AIM), "smoothing": 0.15, "priority": 10}}]},
                {"name": "Forest", "children": [node(k, n, p) for k, n, p in level["nodes"]]}]
     if path:
         objects.append({"name": "Path", "children": [

@@ -10,9 +10,11 @@
 #include "presentation/SoundButton.h"
 #include "presentation/Seagull.h"
 #include "presentation/Shark.h"
+#include "presentation/StandRing.h"
 #include "presentation/SoundService.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
+#include "presentation/UiPunch.h"
 #include "presentation/textFX.h"
 
 namespace dw::game {
@@ -29,6 +31,8 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<SoundService>("SoundService");
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");
+  registry.AddComponent<StandRing>("StandRing");
+  registry.AddComponent<UiPunch>("UiPunch");
   RegisterArt(registry);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/sdl/SdlTextRasterizer.h"
+#include "platform/ui/TextOutline.h"
 
 namespace dw::test {
 namespace {
@@ -82,6 +83,36 @@ TEST(TextRasterizerTest, MissingFontLogsOneErrorLineAndDrawsNothing) {
   ASSERT_EQ(1u, log.Lines().size());
   EXPECT_TRUE(log.Lines()[0].error);
   EXPECT_NE(log.Lines()[0].text.find("Missing.ttf"), std::string::npos);
+}
+
+TEST(TextRasterizerTest, AnOutlineBakesADarkRimRoundWhiteLettersOnAGrownPicture) {
+  SdlTextRasterizer text;
+  ASSERT_TRUE(text.Ready());
+  const ImageData plain = text.Render("3/10", 40);
+  for (const int radius : {1, 3, 6}) {
+    SCOPED_TRACE(radius);
+    const ImageData rimmed = OutlineText(plain, radius);
+    ASSERT_EQ(plain.width + 2 * radius, rimmed.width);
+    ASSERT_EQ(plain.height + 2 * radius, rimmed.height);
+    int white = 0;
+    int dark = 0;
+    int covered = 0;
+    for (size_t i = 0; i < rimmed.rgba.size(); i += 4) {
+      if (rimmed.rgba[i + 3] < 250) continue;
+      ++covered;
+      white += rimmed.rgba[i] > 240 ? 1 : 0;
+      dark += rimmed.rgba[i] < 40 ? 1 : 0;
+    }
+    int inked = 0;
+    for (size_t i = 3; i < plain.rgba.size(); i += 4) inked += plain.rgba[i] >= 250 ? 1 : 0;
+    EXPECT_GT(white, inked / 2) << "the letters stay white inside";
+    EXPECT_GT(dark, inked / 4 * radius / 3) << "a dark rim grows with the radius";
+    EXPECT_GT(covered, inked) << "the rim covers more than the letters";
+    // Nothing at the picture's corners: the rim follows the letters, not the box
+    EXPECT_EQ(0, rimmed.rgba[3]);
+  }
+  const ImageData same = OutlineText(plain, 0);
+  EXPECT_EQ(plain.rgba, same.rgba) << "no rim leaves the picture as it is";
 }
 
 }  // namespace

@@ -92,6 +92,12 @@ TEST_F(VirtualCameraTest, ANewLookAtTargetTakesEffect) {
   SCOPED_TRACE("with nothing to follow it stays put");
   ExpectNear(Vec3(0.0f), camera->GetTransform().Position());
 
+  // A look-at offset aims beside the target: here from West over to a point ahead of the camera
+  camera->SetLookAtOffset(Vec3(10.0f, 0.0f, 10.0f));
+  host.Step(1);
+  ExpectNear(Vec3(0.0f, 0.0f, 1.0f), camera->GetTransform().Forward());
+  camera->SetLookAtOffset(Vec3(0.0f));
+
   // Without a look-at target the object's own rotation is the pose
   camera->SetLookAt(nullptr);
   camera->GetTransform().SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));

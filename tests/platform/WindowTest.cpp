@@ -31,7 +31,11 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "platform/camera/VirtualCamera.h"
+#include "presentation/StandRing.h"
 #include "presentation/StockInterface.h"
+#include "production/Demand.h"
+#include "production/StandArea.h"
+#include "harvest/Seed.h"
 #include "presentation/UIService.h"
 #include "stock/MechanicManager.h"
 #include "support/GameHost.h"
@@ -83,6 +87,8 @@ bool IsSand(Rgb c) { return c.r > 180 && c.g > 160 && c.b < c.g - 30 && c.r >= c
 bool IsRed(Rgb c) { return c.r > 90 && c.r > c.g * 2 && c.r > c.b * 2; }
 bool IsDark(Rgb c) { return c.r < 40 && c.g < 40 && c.b < 50; }
 bool IsBright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+// The orange of a stand's progress ring, not the guide's yellower arrow nor brown wood
+bool IsProgress(Rgb c) { return c.r > 170 && c.g * 100 > c.r * 40 && c.g * 100 < c.r * 68 && c.b * 100 < c.r * 30; }
 
 /// Questions about a read-back frame.
 class Pixels {
@@ -206,8 +212,10 @@ TEST_P(WindowTest, Level0FollowsThePlayerOverTheIsland) {
   EXPECT_GT(frame.DistinctColours(), 50) << "a frame of the island is not a few flat colours";
   const Region all{0.0f, 0.0f, 1.0f, 1.0f};
   EXPECT_GT(frame.Share(all, IsGreenery), 0.3f) << "the follow camera looks down on the grass";
-  // The player stands in the middle of the picture, not a patch of grass
-  EXPECT_LT(frame.Share(Region{0.45f, 0.42f, 0.55f, 0.5f}, IsGreenery), 0.5f) << frame.Describe(Region{0.45f, 0.42f, 0.55f, 0.5f});
+  // The player stands in the lower middle of the picture, not a patch of grass, with the island ahead above
+  const Region player{0.45f, 0.57f, 0.55f, 0.64f};
+  EXPECT_LT(frame.Share(player, IsGreenery), 0.5f) << frame.Describe(player);
+  EXPECT_GT(frame.Share(Region{0.0f, 0.2f, 1.0f, 0.5f}, IsGreenery), 0.3f) << "the island ahead of the player";
 }
 
 TEST_P(WindowTest, AWideShotOfLevel0HasSkySeaAndIsland) {
@@ -312,6 +320,86 @@ TEST_P(WindowTest, Level0StaysWithinTheDrawCallBudget) {
   EXPECT_GT(stats.meshRenderers, 0);
   EXPECT_GT(stats.batchedRenderers, stats.meshRenderers / 2) << "the still scenery is batched";
   EXPECT_LE(stats.drawCalls, 150);
+}
+
+// A camera of the test's own looking down at a point from a little in front, outranking the follow camera
+void LookDownAt(GameHost& game, dw::Vec3 point, float height) {
+  dw::SceneObject& eye = game.engine().CreateObject("TestEye");
+  eye.transform.SetPosition(point + dw::Vec3(0.0f, height, height * 0.5f));
+  eye.transform.SetRotation(dw::math::LookRotation(dw::Vec3(0.0f, -height, -height * 0.5f)));
+  eye.AddComponent<dw::VirtualCamera>().SetPriority(1000);
+}
+
+TEST_P(WindowTest, AStandsRingFillsAsItemsAreHandedOver) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  Demand* dock = nullptr;
+  for (Demand* demand : game.engine().FindObjectsOfType<Demand>()) {
+    if (!demand->isDepositDemand && demand->requiredStock >= 3 && demand->Owner().ActiveInHierarchy()) dock = demand;
+  }
+  ASSERT_NE(nullptr, dock) << "the first island opens with a stand that wants a few items";
+  const StandRing* ring = dock->Owner().GetComponent<StandRing>();
+  ASSERT_NE(nullptr, ring);
+  const dw::Vec3 stand = dock->standArea->GetTransform().Position();
+  LookDownAt(game, stand, 5.0f);
+  MechanicManager& mechanics = game.mechanics();
+  mechanics.playerObject->transform.SetPosition(stand);
+  game.Step(20);
+  const Region pad{0.2f, 0.3f, 0.8f, 0.7f};
+  const float empty = Pixels(renderer->LastFrame()).Share(pad, IsProgress);
+  EXPECT_LT(empty, 0.002f) << "an empty stand shows no progress";
+  EXPECT_EQ(0.0f, ring->Shown());
+
+  // One item, then a second: each hand-over turns more of the ring orange
+  float before = empty;
+  for (int handed = 1; handed <= 2; ++handed) {
+    SCOPED_TRACE("after " + std::to_string(handed) + " item(s)");
+    mechanics.GetStockToBackPack(dock->stockType, mechanics.playerObject->transform.Position());
+    ASSERT_TRUE(game.StepUntil([&] { return dock->filledStock == handed; }, 600));
+    game.Step(20);
+    const float share = Pixels(renderer->LastFrame()).Share(pad, IsProgress);
+    EXPECT_GT(share, before + 0.004f) << Pixels(renderer->LastFrame()).Describe(pad);
+    EXPECT_FLOAT_EQ(static_cast<float>(handed) / static_cast<float>(dock->requiredStock), ring->Shown());
+    before = share;
+  }
+}
+
+TEST_P(WindowTest, AChoppedTreeLosesItsCanopyAndGrowsItBack) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  Seed* tree = nullptr;
+  for (Seed* seed : game.engine().FindObjectsOfType<Seed>()) {
+    if (seed->stockSourceType == StockType::Wood && seed->Owner().Name() == "Tree 4") tree = seed;
+  }
+  ASSERT_NE(nullptr, tree);
+  // The player walks away so only the tree changes in the picture
+  game.mechanics().playerObject->transform.SetPosition(dw::Vec3(-6.0f, 0.05f, 0.0f));
+  LookDownAt(game, tree->GetTransform().Position() + dw::Vec3(0.0f, 1.5f, 0.0f), 5.0f);
+  game.Step(10);
+  const Region middle{0.25f, 0.25f, 0.75f, 0.75f};
+  const Pixels whole(renderer->LastFrame());
+  const float leaves = whole.Share(middle, IsGreenery);
+
+  // Chopped to the stump: the canopy goes and the grass shows through less green, the picture changes
+  while (tree->health > 0) tree->Mine(false);
+  // Past the hit shake and the logs' flight to the backpack
+  game.Step(90);
+  const Pixels chopped(renderer->LastFrame());
+  EXPECT_GT(whole.Difference(chopped, middle), 0.03f) << "the tree looks different once chopped";
+  EXPECT_LT(chopped.Share(middle, [](Rgb c) { return IsGreenery(c) && c.g < 150; }),
+            whole.Share(middle, [](Rgb c) { return IsGreenery(c) && c.g < 150; }))
+      << "less of the dark canopy green";
+
+  // Grown back after its spawn time, it looks as it did
+  ASSERT_TRUE(game.StepUntil([&] { return tree->health == tree->maxHealth; }, 60 * 60));
+  game.Step(90);
+  const Pixels regrown(renderer->LastFrame());
+  EXPECT_NEAR(leaves, regrown.Share(middle, IsGreenery), 0.03f);
+  // Seagulls, waves and shadows move meanwhile: the regrown picture is far nearer the first than the stump's
+  EXPECT_LT(whole.Difference(regrown, middle), whole.Difference(chopped, middle) * 0.5f)
+      << "the regrown tree looks as it did; the stump differed by " << whole.Difference(chopped, middle);
 }
 
 // A small island of our own: a camera looking at the horizon over a box standing at the sea

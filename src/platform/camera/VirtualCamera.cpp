@@ -43,7 +43,7 @@ CameraPose VirtualCamera::UpdatePose(float deltaTime, bool snap) {
   }
   Quat rotation = transform.Rotation();
   if (SceneObject* target = lookAt_.Get()) {
-    const Vec3 towards = target->transform.Position() - position;
+    const Vec3 towards = target->transform.Position() + lookAtOffset_ - position;
     // Standing on the target gives no direction: keep the current rotation
     if (glm::length(towards) > 1e-5f) rotation = glm::slerp(rotation, math::LookRotation(towards), blend);
   }

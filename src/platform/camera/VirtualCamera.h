@@ -16,14 +16,16 @@ namespace dw {
 /// Smoothing is the time constant of an exponential approach: each frame the position (and the look-at
 /// rotation) closes the fraction 1 - exp(-deltaTime / smoothing) of the gap, about 63% per `smoothing`
 /// seconds; 0 snaps. A camera snaps on the frame it becomes live. Without a follow target it stays where
-/// its object is; without a look-at target it keeps its object's rotation.
+/// its object is; without a look-at target it keeps its object's rotation. The look-at offset aims at a
+/// point beside the target (ahead of a walking player, say), so the target sits off the picture's centre.
 class VirtualCamera : public Component {
  public:
-  /// The fields scene files set: follow, lookAt, offset, smoothing, priority, fieldOfView.
+  /// The fields scene files set: follow, lookAt, offset, lookAtOffset, smoothing, priority, fieldOfView.
   static void Describe(TypeBuilder<VirtualCamera>& type) {
     type.Field("follow", &VirtualCamera::follow_)
         .Field("lookAt", &VirtualCamera::lookAt_)
         .Field("offset", &VirtualCamera::offset_)
+        .Field("lookAtOffset", &VirtualCamera::lookAtOffset_)
         .Field("smoothing", &VirtualCamera::smoothing_)
         .Field("priority", &VirtualCamera::priority_)
         .Field("fieldOfView", &VirtualCamera::fieldOfView_)
@@ -47,6 +49,10 @@ class VirtualCamera : public Component {
   const Vec3& Offset() const { return offset_; }
   /// Changes the world offset from the follow target.
   void SetOffset(const Vec3& offset) { offset_ = offset; }
+  /// World offset from the look-at target to the point looked at.
+  const Vec3& LookAtOffset() const { return lookAtOffset_; }
+  /// Changes the point looked at, as a world offset from the look-at target.
+  void SetLookAtOffset(const Vec3& offset) { lookAtOffset_ = offset; }
   /// Seconds of smoothing; 0 snaps.
   float Smoothing() const { return smoothing_; }
   /// Changes the smoothing time; negative times are refused.
@@ -73,6 +79,7 @@ class VirtualCamera : public Component {
   Ref<SceneObject> follow_;
   Ref<SceneObject> lookAt_;
   Vec3 offset_{0.0f, 0.0f, 0.0f};
+  Vec3 lookAtOffset_{0.0f, 0.0f, 0.0f};
   float smoothing_ = 0.0f;
   int priority_ = 10;
   float fieldOfView_ = 60.0f;

@@ -46,6 +46,15 @@ std::string Mesh::Text(std::string_view name, const std::string& fallback) const
   return it->get<std::string>();
 }
 
+std::shared_ptr<Mesh> Mesh::WithNumber(std::string_view name, float value) const {
+  if (generator_.empty()) {
+    throw std::logic_error("Mesh::WithNumber: '" + Path() + "' is a glTF model; only procedural meshes take parameters");
+  }
+  auto copy = std::make_shared<Mesh>(*this);
+  copy->parameters_[std::string(name)] = value;
+  return copy;
+}
+
 std::shared_ptr<Mesh> Mesh::Read(const std::filesystem::path& file, const std::string& path, const AssetCache& assets) {
   const nlohmann::json document = ReadJsonFile(file, path);
   LoadContext context;

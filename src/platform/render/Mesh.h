@@ -33,6 +33,10 @@ class Mesh : public Asset {
   /// A string parameter, or `fallback` when it is absent; throws std::logic_error when it is not one.
   std::string Text(std::string_view name, const std::string& fallback) const;
 
+  /// A copy of this procedural mesh with one number parameter set to `value` (the same path, for error
+  /// lines), for a model that shows a few states of one shape, such as a filling ring.
+  std::shared_ptr<Mesh> WithNumber(std::string_view name, float value) const;
+
   /// Reads a mesh file; throws `LoadError` naming `path` and the field at fault.
   static std::shared_ptr<Mesh> Read(const std::filesystem::path& file, const std::string& path, const AssetCache& assets);
   /// Makes `assets` read mesh files with `Read`.

@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextOutline.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -55,13 +56,14 @@ const GpuTexture& UiPass::SpriteTexture(GlBackend& gl, const std::shared_ptr<Spr
   return sprites_.emplace(sprite.get(), std::move(entry)).first->second.texture;
 }
 
-const GpuTexture& UiPass::TextTexture(GlBackend& gl, const std::string& text, int pixelSize, int64_t frame) {
-  const auto key = std::make_pair(text, pixelSize);
+const GpuTexture& UiPass::TextTexture(GlBackend& gl, const std::string& text, int pixelSize, int outline,
+                                      int64_t frame) {
+  const auto key = std::make_tuple(text, pixelSize, outline);
   auto found = texts_.find(key);
   if (found == texts_.end()) {
     if (!text_) text_ = platform_->LoadFont({});
     TextEntry entry;
-    entry.texture = gl.UploadTexture(text_->Render(text, pixelSize));
+    entry.texture = gl.UploadTexture(OutlineText(text_->Render(text, pixelSize), outline));
     found = texts_.emplace(key, entry).first;
   }
   found->second.lastUsed = frame;
@@ -69,9 +71,9 @@ const GpuTexture& UiPass::TextTexture(GlBackend& gl, const std::string& text, in
 }
 
 void UiPass::DrawText(GlBackend& gl, const std::string& text, int pixelSize, Vec2 centre, Color color,
-                      int64_t frame, Vec2 scale) {
+                      int64_t frame, Vec2 scale, int outline) {
   if (text.empty() || pixelSize <= 0) return;
-  const GpuTexture& texture = TextTexture(gl, text, pixelSize, frame);
+  const GpuTexture& texture = TextTexture(gl, text, pixelSize, outline, frame);
   if (texture.id == 0) return;
   const Vec2 half = Vec2(static_cast<float>(texture.width), static_cast<float>(texture.height)) * 0.5f * scale;
   // Whole pixels keep the letters sharp
@@ -109,7 +111,8 @@ int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
       ++drawn;
     } else if (auto* label = dynamic_cast<UiText*>(element)) {
       if (label->GetColor().a <= 0.0f) continue;
-      DrawText(gl, label->Text(), label->FontSize(), centre, label->GetColor(), frame, Vec2(scale.x, scale.y));
+      DrawText(gl, label->Text(), label->FontSize(), centre, label->GetColor(), frame, Vec2(scale.x, scale.y),
+               label->Outline());
       ++drawn;
     }
   }

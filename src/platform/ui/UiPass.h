@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/render/GlBackend.h"
@@ -49,9 +50,9 @@ class UiPass {
     GpuTexture texture;
   };
   const GpuTexture& SpriteTexture(GlBackend& gl, const std::shared_ptr<Sprite>& sprite);
-  const GpuTexture& TextTexture(GlBackend& gl, const std::string& text, int pixelSize, int64_t frame);
+  const GpuTexture& TextTexture(GlBackend& gl, const std::string& text, int pixelSize, int outline, int64_t frame);
   void DrawText(GlBackend& gl, const std::string& text, int pixelSize, Vec2 centre, Color color, int64_t frame,
-                Vec2 scale = Vec2(1.0f));
+                Vec2 scale = Vec2(1.0f), int outline = 0);
   void DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame);
   void DropStaleText(GlBackend& gl, int64_t frame);
 
@@ -60,7 +61,7 @@ class UiPass {
   Platform* platform_ = nullptr;
   std::unique_ptr<TextRasterizer> text_;
   std::unordered_map<const Sprite*, SpriteEntry> sprites_;
-  std::map<std::pair<std::string, int>, TextEntry> texts_;
+  std::map<std::tuple<std::string, int, int>, TextEntry> texts_;
 };
 
 }  // namespace dw

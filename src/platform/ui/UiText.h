@@ -8,7 +8,8 @@ namespace dw {
 /// A line of text on the canvas, centred in its rectangle.
 class UiText : public UiElement {
  public:
-  /// Fields of `UiElement`, and "text" (""), "color" (white), "fontSize" (24 px).
+  /// Fields of `UiElement`, and "text" (""), "color" (white), "fontSize" (24 px), "outline" (0 px: a dark
+  /// rim that many pixels wide round the letters).
   static void Describe(TypeBuilder<UiText>& type);
 
   /// Replaces the text shown.
@@ -23,11 +24,16 @@ class UiText : public UiElement {
   int FontSize() const { return fontSize_; }
   /// Changes the height of the letters in pixels.
   void SetFontSize(int pixels) { fontSize_ = pixels; }
+  /// Width of the dark rim round the letters in pixels (0: none).
+  int Outline() const { return outline_; }
+  /// Changes the rim's width; 0 takes it away.
+  void SetOutline(int pixels) { outline_ = pixels; }
 
  private:
   std::string text_;
   Color color_;
   int fontSize_ = 24;
+  int outline_ = 0;
 };
 
 }  // namespace dw

@@ -122,6 +122,12 @@ void Splash(IconCanvas& c) {
   }
 }
 
+// A pill the width of the picture and a bit over a third of its height: a HUD chip drawn in a square
+// element keeps round ends
+void Chip(IconCanvas& c) {
+  c.Fill([](Vec2 p) { return Box(p, kCentre, Vec2(0.49f, 0.185f), 0.18f); }, 1.0f);
+}
+
 void EmptyBackpack(IconCanvas& c) { Backpack(c, false); }
 
 void FullBackpack(IconCanvas& c) { Backpack(c, true); }
@@ -139,6 +145,7 @@ void RegisterArtIcons(dw::Registry& registry) {
   registry.AddSpritePainter("axe", Axe);
   registry.AddSpritePainter("pickaxe", Pickaxe);
   registry.AddSpritePainter("splash", Splash);
+  registry.AddSpritePainter("chip", Chip);
 }
 
 }  // namespace dw::game

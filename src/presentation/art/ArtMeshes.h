@@ -34,6 +34,8 @@ void GenerateGarden(MeshParameters& p, MeshBuilder& b);
 void GenerateFlag(MeshParameters& p, MeshBuilder& b);
 void GenerateSign(MeshParameters& p, MeshBuilder& b);
 void GeneratePad(MeshParameters& p, MeshBuilder& b);
+/// A stand's round pad inside a ring that fills round from the far side with "fill" (0 to 1), MeshStand.cpp.
+void GenerateStand(MeshParameters& p, MeshBuilder& b);
 void GenerateCrate(MeshParameters& p, MeshBuilder& b);
 void GenerateGiftbox(MeshParameters& p, MeshBuilder& b);
 void GeneratePedestal(MeshParameters& p, MeshBuilder& b);

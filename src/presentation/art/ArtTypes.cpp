@@ -29,6 +29,7 @@ void RegisterArtMeshes(dw::Registry& registry) {
   registry.AddMeshGenerator("flag", GenerateFlag);
   registry.AddMeshGenerator("sign", GenerateSign);
   registry.AddMeshGenerator("pad", GeneratePad);
+  registry.AddMeshGenerator("stand", GenerateStand);
   registry.AddMeshGenerator("crate", GenerateCrate);
   registry.AddMeshGenerator("giftbox", GenerateGiftbox);
   registry.AddMeshGenerator("pedestal", GeneratePedestal);

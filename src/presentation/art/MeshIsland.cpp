@@ -19,6 +19,41 @@ Vec3 Outline(float a, float halfWidth, float halfDepth, float grow, float wobble
   return Vec3(px * (halfWidth + grow + wobble), y, -pz * (halfDepth + grow + wobble));
 }
 
+// Lighter patches, grass tufts, flowers and pebbles strewn over the grass so the ground is not one
+// colour: slots 2 (patches), 3 (tufts), 4 (flowers), 5 (pebbles), placed repeatably for `seed`
+void AddGroundDetail(MeshBuilder& b, int count, float halfWidth, float halfDepth, float y, uint32_t seed) {
+  auto spot = [&](int i, int kind) {
+    const float u = MeshNoise(seed + 101u, i, kind * 2) * 1.7f - 0.85f;
+    const float v = MeshNoise(seed + 101u, i, kind * 2 + 1) * 1.7f - 0.85f;
+    return Vec3(u * halfWidth, y, v * halfDepth);
+  };
+  for (int i = 0; i < count; ++i) {
+    const float size = MeshNoise(seed + 7u, i, 0);
+    if (i % 4 == 0) {
+      b.Slot(2);
+      b.Disc(spot(i, 0) + Vec3(0.0f, 0.008f, 0.0f), 0.5f + 0.9f * size, 7, true);
+    }
+    b.Slot(3);
+    const Vec3 tuft = spot(i, 1);
+    for (int blade = 0; blade < 3; ++blade) {
+      const float a = static_cast<float>(blade) * 2.1f + size * 3.0f;
+      const Vec3 at = tuft + Vec3(std::cos(a) * 0.06f, 0.0f, std::sin(a) * 0.06f);
+      b.Frustum(at, 0.045f, 0.0f, 0.16f + 0.14f * MeshNoise(seed, i, blade + 3), 3, false);
+    }
+    if (i % 2 == 0) {
+      b.Slot(4);
+      const Vec3 flower = spot(i, 2) + Vec3(0.0f, 0.07f, 0.0f);
+      b.Disc(flower, 0.07f + 0.04f * size, 5, true);
+    }
+    if (i % 4 == 1) {
+      b.Slot(5);
+      b.Place(spot(i, 3), Vec3(0.0f, size * 90.0f, 0.0f), Vec3(1.0f, 0.55f, 0.8f));
+      b.Sphere(Vec3(0.0f), 0.08f + 0.07f * size, 2, 5);
+      b.ResetPlacement();
+    }
+  }
+}
+
 }  // namespace
 
 void GenerateIsland(MeshParameters& p, MeshBuilder& b) {
@@ -31,6 +66,7 @@ void GenerateIsland(MeshParameters& p, MeshBuilder& b) {
   const float wobble = p.Between("wobble", 0.35f, 0.0f, 3.0f);
   const uint32_t seed = p.Seed("seed", 7u);
   const int segments = p.Count("segments", 48, 8, 256);
+  const int props = p.Count("props", 0, 0, 400);
   // The top is flat at y = 0 (grass in slot 1, optionally raised by grassHeight) out to width x depth; the sand (slot 0)
   // rims it and slopes under the water to `shore` metres further out
   const float hx = width * 0.5f;
@@ -57,6 +93,7 @@ void GenerateIsland(MeshParameters& p, MeshBuilder& b) {
     b.Quad(top[static_cast<size_t>(i)], bottom[static_cast<size_t>(i)], bottom[static_cast<size_t>(j)], top[static_cast<size_t>(j)]);
     b.Triangle(centreBottom, bottom[static_cast<size_t>(j)], bottom[static_cast<size_t>(i)]);
   }
+  if (props > 0) AddGroundDetail(b, props, hx - beach, hz - beach, grassHeight, seed);
   b.Slot(0);
 }
 
