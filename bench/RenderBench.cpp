@@ -1,8 +1,11 @@
-// Drawing "Level 0" of the real game at 540x960 into an offscreen window (Mesa's software GL).
+// Drawing "Level 0" of the real game into an offscreen window (Mesa's software GL), at both quality
+// levels (the memory check at start picks them: 2000 MB gives level 0, 8000 MB level 1) and at a
+// phone's portrait size and a desktop window's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -21,7 +24,7 @@ struct DrawnGame {
   std::unique_ptr<dw::Engine> engine;
   dw::Renderer* renderer = nullptr;
 
-  DrawnGame() {
+  DrawnGame(int memoryMb, int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dw::Log::SetEcho(false);
@@ -30,10 +33,13 @@ struct DrawnGame {
     dw::EngineOptions options;
     options.assetsDir = DRIFTWOOD_SOURCE_ASSETS;
     options.dataDir = data;
+    options.memoryMb = memoryMb;
     engine = std::make_unique<dw::Engine>(options);
     dw::InstallPlatform(*engine);
     dw::game::RegisterGame(*engine);
     dw::WindowOptions window;
+    window.width = width;
+    window.height = height;
     engine->SetPlatform(dw::SdlPlatform::Open(window));
     auto drawing = std::make_unique<dw::Renderer>(*engine);
     renderer = drawing.get();
@@ -48,10 +54,26 @@ struct DrawnGame {
   }
 };
 
+// CPU time of every thread of the process: Mesa's software GL rasterises on threads of its own
+double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// Quality level from the reported memory: args are memory in MB, window width, height
+void QualityArgs(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"memoryMb", "width", "height"});
+  for (int memory : {2000, 8000}) {
+    bench->Args({memory, 540, 960});
+    bench->Args({memory, 1280, 720});
+  }
+}
+
 // The renderer's own CPU work per frame (walking the scene, batching, effects, UI), without the time
 // inside GL calls, which with Mesa's software GL does the GPU's vertex work on this thread
 void BM_RenderLevel0Cpu(benchmark::State& state) {
-  DrawnGame game;
+  DrawnGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   for (auto _ : state) {
     game.engine->RunFrame();
     state.SetIterationTime(game.renderer->LastFrameStats().cpuMilliseconds / 1000.0);
@@ -63,19 +85,22 @@ void BM_RenderLevel0Cpu(benchmark::State& state) {
   state.counters["meshRenderers"] = game.renderer->LastFrameStats().meshRenderers;
   state.counters["batched"] = game.renderer->LastFrameStats().batchedRenderers;
 }
-BENCHMARK(BM_RenderLevel0Cpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderLevel0Cpu)->Apply(QualityArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
 
-// A whole frame of the game, drawn and finished by the software renderer
+// A whole frame of the game, drawn and finished by the software renderer; cpuMs counts every thread
 void BM_FrameLevel0WithFinish(benchmark::State& state) {
-  DrawnGame game;
+  DrawnGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  const double cpuBefore = ProcessCpuMilliseconds();
   for (auto _ : state) {
     game.engine->RunFrame();
     game.renderer->FinishGpu();
   }
+  state.counters["cpuMs"] = (ProcessCpuMilliseconds() - cpuBefore) / static_cast<double>(state.iterations());
   state.counters["drawCalls"] = game.renderer->LastFrameStats().drawCalls;
+  state.counters["quality"] = game.engine->GetDevice().QualityLevel();
 }
-BENCHMARK(BM_FrameLevel0WithFinish)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameLevel0WithFinish)->Apply(QualityArgs)->Unit(benchmark::kMillisecond)->Iterations(100)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

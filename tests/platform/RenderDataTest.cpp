@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "platform/render/EffectGeometry.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -129,6 +134,68 @@ TEST_F(RenderDataTest, StoppedEffectStopsOnlyWhenToldAndWithoutDestroyKeepsItsOb
   EXPECT_FALSE(smoke.IsPlaying());
   EXPECT_FALSE(dust.IsPlaying());
   EXPECT_FALSE(Root(host, "Dust").IsDestroyRequested());
+}
+
+// A lighter quality level draws a share of each effect's puffs; the ones it keeps are the same puffs
+TEST_F(RenderDataTest, ParticleDensityThinsTheSamePuffsAndKeepsAtLeastOne) {
+  host.WriteScenes({{"Main", R"({"objects": [
+    {"name": "Smoke", "components": [{"type": "ParticleEffect", "fields": {"playOnStart": true, "looping": true, "duration": 2}}]}]})"}});
+  host.Start();
+  host.Step(20);
+  const auto& smoke = *Root(host, "Smoke").GetComponent<ParticleEffect>();
+  const Billboard camera;
+  std::vector<EffectVertex> full;
+  const int all = AddParticlePuffs(smoke, camera, full, 1.0f);
+  ASSERT_GT(all, 4);
+  ASSERT_EQ(0u, full.size() % static_cast<size_t>(all));
+  const size_t perPuff = full.size() / static_cast<size_t>(all);
+  std::set<std::tuple<float, float, float>> fullCentres;
+  for (size_t i = 0; i < full.size(); i += perPuff) {
+    fullCentres.insert({full[i].position.x, full[i].position.y, full[i].position.z});
+  }
+  struct Case {
+    float density;
+    int most;
+  };
+  for (const Case& c : {Case{0.5f, (all + 1) / 2}, Case{0.25f, (all + 3) / 4}, Case{0.0f, 1}}) {
+    std::vector<EffectVertex> thin;
+    const int drawn = AddParticlePuffs(smoke, camera, thin, c.density);
+    EXPECT_GE(drawn, 1) << "density " << c.density;
+    EXPECT_LE(drawn, c.most) << "density " << c.density;
+    EXPECT_EQ(static_cast<size_t>(drawn) * perPuff, thin.size());
+    for (size_t i = 0; i < thin.size(); i += perPuff) {
+      EXPECT_TRUE(fullCentres.count({thin[i].position.x, thin[i].position.y, thin[i].position.z}))
+          << "a puff kept at density " << c.density << " is one of the full set";
+    }
+  }
+}
+
+// The open sea: fine cells in the middle, wider ones outside, and no corner of a cell on another's edge
+TEST(SeaGrid, IsACrackFreeLatticeFineInTheMiddleAndFarReaching) {
+  const float step = 4.0f;
+  const MeshData sea = BuildSeaGrid(step, 40.0f, 184.0f);
+  std::set<float> xs;
+  for (const MeshVertex& v : sea.vertices) {
+    xs.insert(v.position.x);
+    EXPECT_EQ(0.0f, v.position.y);
+    EXPECT_NEAR(0.0f, std::remainder(v.position.x, step), 1e-3f) << "every corner on the lattice, so waves never slide";
+    EXPECT_NEAR(0.0f, std::remainder(v.position.z, step), 1e-3f);
+  }
+  // A full grid of lines across (no T-joints): every x line meets every z line exactly once
+  EXPECT_EQ(xs.size() * xs.size(), sea.vertices.size());
+  EXPECT_EQ((xs.size() - 1) * (xs.size() - 1) * 6, sea.indices.size());
+  EXPECT_FLOAT_EQ(-184.0f, *xs.begin());
+  EXPECT_FLOAT_EQ(184.0f, *xs.rbegin());
+  for (float x = -40.0f; x <= 40.0f; x += step) EXPECT_TRUE(xs.count(x)) << x << " m is a fine line";
+  float last = 40.0f;
+  float gap = step;
+  for (float x : xs) {
+    if (x <= 40.0f) continue;
+    EXPECT_GE(x - last, gap - 1e-3f) << "cells only widen outwards";
+    gap = x - last;
+    last = x;
+  }
+  EXPECT_LT(sea.indices.size() / 3, 90u * 90u * 2u / 2u) << "under half the triangles of an even 4 m grid";
 }
 
 TEST_F(RenderDataTest, TrailKeepsRecentPositionsWhileEmitting) {

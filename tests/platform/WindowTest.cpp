@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/QualityPresets.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -57,6 +59,7 @@ extern "C" int __lsan_is_turned_off() { return gOpenedGl ? 1 : 0; }
 namespace {
 
 using dw::test::GameHost;
+using dw::test::GameHostOptions;
 using namespace dw::game;
 
 /// A part of the picture as fractions of its width and height, measured from the top-left corner.
@@ -233,6 +236,37 @@ TEST_P(WindowTest, AWideShotOfLevel0HasSkySeaAndIsland) {
   EXPECT_GT(frame.Share(Region{0.0f, 0.3f, 1.0f, 1.0f}, IsWater), 0.05f) << "the sea around the island";
   EXPECT_GT(frame.Share(Region{0.2f, 0.4f, 0.8f, 0.9f}, IsGreenery), 0.1f) << "grass and trees on the island";
   EXPECT_GT(frame.Share(Region{0.0f, 0.3f, 1.0f, 1.0f}, IsSand), 0.02f) << "the beach";
+}
+
+// The memory check at start picks the quality level; each level's preset decides how much is drawn
+TEST_P(WindowTest, EachQualityLevelDrawsTheIslandWithItsOwnPreset) {
+  struct Case {
+    int memoryMb;
+    int sceneWidth;
+    int sceneHeight;
+    int shadowMapSize;
+  };
+  for (const Case& c : {Case{2000, 405, 720, 1024}, Case{8000, 540, 960, 2048}}) {
+    GameHostOptions options;
+    options.memoryMb = c.memoryMb;
+    GameHost game(options);
+    dw::Renderer* renderer = PlayLevel0(game);
+    if (renderer == nullptr) GTEST_SKIP() << skipped;
+    const dw::RenderStats& stats = renderer->LastFrameStats();
+    EXPECT_EQ(c.sceneWidth, stats.sceneWidth) << c.memoryMb << " MB";
+    EXPECT_EQ(c.sceneHeight, stats.sceneHeight) << c.memoryMb << " MB";
+    EXPECT_EQ(c.shadowMapSize, stats.shadowMapSize) << c.memoryMb << " MB";
+    // The picture fills the window whatever size the scene was drawn at
+    const Pixels frame(renderer->LastFrame());
+    ASSERT_EQ(540, frame.Width());
+    ASSERT_EQ(960, frame.Height());
+    EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsGreenery), 0.3f) << c.memoryMb << " MB";
+    // Down to the banner and out to the right-hand edge: island, not the clear colour
+    auto isGround = [](Rgb p) { return IsGreenery(p) || IsSand(p); };
+    EXPECT_GT(frame.Share(Region{0.0f, 0.8f, 1.0f, 0.9f}, isGround), 0.9f) << frame.Describe(Region{0.0f, 0.8f, 1.0f, 0.9f});
+    EXPECT_GT(frame.Share(Region{0.93f, 0.45f, 1.0f, 0.6f}, isGround), 0.9f) << frame.Describe(Region{0.93f, 0.45f, 1.0f, 0.6f});
+    EXPECT_LT(frame.Share(Region{0.45f, 0.42f, 0.55f, 0.5f}, IsGreenery), 0.5f) << "the player in the middle";
+  }
 }
 
 TEST_P(WindowTest, TheScreenshotFlagWritesAPngOfTheDrawnFrame) {
@@ -618,6 +652,43 @@ TEST_P(HorizonTest, AnEnabledOutlineRingsTheObjectAndLeavesItsFaceAlone) {
   outline.SetEnabled(false);
   host.Step(1);
   EXPECT_EQ(0.0f, Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, isMagenta));
+}
+
+// A quality file of the island's own: multisampled edges, no shadows, full size; a broken one leaves
+// the built-in presets drawing
+TEST_P(HorizonTest, TheQualityFileSetsSamplesScaleAndShadowsAndABrokenOneIsReported) {
+  host.WriteAsset("config/quality.json", R"({"levels": [
+    {"name": "Smooth", "shadows": false, "shadowMapSize": 512, "multisampling": 4, "renderScale": 1.0, "particleDensity": 1.0},
+    {"name": "Other", "shadows": true, "shadowMapSize": 512, "multisampling": 0, "renderScale": 0.5, "particleDensity": 1.0}]})");
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  const dw::RenderStats& stats = renderer->LastFrameStats();
+  EXPECT_GT(stats.samples, 0) << "level 0 of this file is multisampled";
+  EXPECT_EQ(400, stats.sceneWidth);
+  EXPECT_EQ(0, stats.shadowMapSize) << "and has no shadows";
+  const Pixels frame(renderer->LastFrame());
+  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f) << frame.Describe(Region{0.0f, 0.0f, 1.0f, 0.15f});
+  EXPECT_GT(frame.Share(Region{0.0f, 0.85f, 1.0f, 1.0f}, IsWater), 0.9f) << frame.Describe(Region{0.0f, 0.85f, 1.0f, 1.0f});
+  EXPECT_GT(frame.Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << "the box, resolved from its samples";
+  // Smoothed edges: between the box's red and the sky there are pixels of neither
+  int blended = 0;
+  const int y = frame.Height() / 2;
+  for (int x = 0; x < frame.Width(); ++x) {
+    const Rgb c = frame.At(x, y);
+    blended += !IsRed(c) && c.r > c.b && c.r > 120 ? 1 : 0;
+  }
+  EXPECT_GT(blended, 0) << "the box's sides are blended into what is behind them";
+}
+
+TEST_P(HorizonTest, ABrokenQualityFileIsReportedAndTheBuiltInPresetsDraw) {
+  host.WriteAsset("config/quality.json", R"({"levels": [{"name": "Low", "shadows": "yes"}]})");
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  EXPECT_TRUE(host.log().HasError("quality.json")) << "one clear line about the file";
+  const dw::GraphicsPreset low = dw::QualityPresets::BuiltIn().ForLevel(0);
+  EXPECT_EQ(static_cast<int>(std::lround(400.0f * low.renderScale)), renderer->LastFrameStats().sceneWidth);
+  EXPECT_EQ(low.shadowMapSize, renderer->LastFrameStats().shadowMapSize);
+  EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << "still drawing";
 }
 
 TEST_P(HorizonTest, TheCanvasDrawsByLayerFillsFromTheLeftAndSkipsHiddenElements) {

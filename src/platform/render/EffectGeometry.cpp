@@ -43,20 +43,26 @@ void AddPuff(Vec3 centre, Vec3 right, Vec3 up, glm::vec4 color, std::vector<Effe
 
 }  // namespace
 
-void AddParticlePuffs(const ParticleEffect& effect, const Billboard& camera, std::vector<EffectVertex>& out) {
-  if (!effect.IsPlaying()) return;
+int AddParticlePuffs(const ParticleEffect& effect, const Billboard& camera, std::vector<EffectVertex>& out,
+                     float density) {
+  if (!effect.IsPlaying()) return 0;
+  int added = 0;
+  // Thinning keeps every n-th puff, so the ones drawn are spread over the whole stream
+  const int every =
+      density >= 1.0f ? 1 : std::clamp(static_cast<int>(std::lround(1.0f / std::max(density, 0.01f))), 1, kPuffs);
   const float duration = std::max(effect.Duration(), 0.05f);
   const auto t = static_cast<float>(effect.PlayingSeconds());
   const Vec3 origin = effect.Owner().transform.Position();
   const Color c = effect.GetColor();
   const auto seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&effect) >> 4);
-  for (int i = 0; i < kPuffs; ++i) {
+  for (int i = 0; i < kPuffs; i += every) {
     const auto n = static_cast<uint32_t>(i);
     // A burst starts every puff at once; a stream spreads their starts over one duration
     float age = t;
     if (effect.Looping()) age = std::fmod(t + duration * static_cast<float>(i) / kPuffs, duration);
     const float life = age / duration;
     if (life >= 1.0f) continue;
+    ++added;
     const float angle = Hash(seed, n * 3) * 2.0f * math::kPi;
     const float speed = 0.6f + 0.9f * Hash(seed, n * 3 + 1);
     const float rise = 0.4f + 0.8f * Hash(seed, n * 3 + 2);
@@ -66,6 +72,7 @@ void AddParticlePuffs(const ParticleEffect& effect, const Billboard& camera, std
     const glm::vec4 color(c.r, c.g, c.b, c.a * (1.0f - life) * 0.9f);
     AddPuff(centre, camera.right * size, camera.up * size, color, out);
   }
+  return added;
 }
 
 void AddTrailRibbon(const TrailRenderer& trail, double now, const Billboard& camera, std::vector<EffectVertex>& out) {
@@ -104,26 +111,39 @@ void AddTrailRibbon(const TrailRenderer& trail, double now, const Billboard& cam
   }
 }
 
-MeshData BuildSeaGrid(float size, int cells) {
+MeshData BuildSeaGrid(float step, float fine, float reach) {
+  // Line positions from the middle outwards: even steps, then each step about half as wide again
+  std::vector<float> lines{0.0f};
+  float at = 0.0f;
+  while (at + step <= fine + 1e-3f) lines.push_back(at += step);
+  float stride = step;
+  while (at < reach - 1e-3f) {
+    stride = std::max(stride + step, std::round(stride * 1.5f / step) * step);
+    // A last sliver narrower than the cell before it joins that cell
+    at = reach - (at + stride) < stride ? reach : at + stride;
+    lines.push_back(at);
+  }
+  std::vector<float> axis;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) axis.push_back(-*it);
+  axis.insert(axis.end(), lines.begin() + 1, lines.end());
+
   MeshData data;
-  const float step = size / static_cast<float>(cells);
-  const float start = -size * 0.5f;
-  for (int z = 0; z <= cells; ++z) {
-    for (int x = 0; x <= cells; ++x) {
+  for (float z : axis) {
+    for (float x : axis) {
       MeshVertex v;
-      v.position = Vec3(start + step * static_cast<float>(x), 0.0f, start + step * static_cast<float>(z));
+      v.position = Vec3(x, 0.0f, z);
       data.vertices.push_back(v);
     }
   }
-  const auto row = static_cast<uint32_t>(cells + 1);
-  for (uint32_t z = 0; z < static_cast<uint32_t>(cells); ++z) {
-    for (uint32_t x = 0; x < static_cast<uint32_t>(cells); ++x) {
+  const auto row = static_cast<uint32_t>(axis.size());
+  for (uint32_t z = 0; z + 1 < row; ++z) {
+    for (uint32_t x = 0; x + 1 < row; ++x) {
       const uint32_t a = z * row + x;
       data.indices.insert(data.indices.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
     }
   }
-  data.boundsMin = Vec3(start, 0.0f, start);
-  data.boundsMax = Vec3(-start, 0.0f, -start);
+  data.boundsMin = Vec3(axis.front(), 0.0f, axis.front());
+  data.boundsMax = Vec3(axis.back(), 0.0f, axis.back());
   return data;
 }
 

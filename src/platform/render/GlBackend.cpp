@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -17,9 +18,9 @@ namespace dw {
 namespace {
 
 // Desktop GLSL accepts the ES precision statements, so only the version line differs
-std::string Header(bool gles) {
+std::string Header(bool gles, const char* defines) {
   const char* version = gles ? "#version 300 es\n" : "#version 330 core\n";
-  return std::string(version) + "precision highp float;\nprecision highp int;\n";
+  return std::string(version) + "precision highp float;\nprecision highp int;\n" + defines;
 }
 
 GLuint Compile(GLenum kind, const std::string& source, const char* name) {
@@ -38,9 +39,9 @@ GLuint Compile(GLenum kind, const std::string& source, const char* name) {
   return shader;
 }
 
-GLuint Link(bool gles, const char* vertex, const char* fragment, const char* name) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles) + vertex, name);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(gles) + fragment, name);
+GLuint Link(bool gles, const char* vertex, const char* fragment, const char* name, const char* defines = "") {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles, defines) + vertex, name);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(gles, defines) + fragment, name);
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -62,7 +63,7 @@ GLuint Link(bool gles, const char* vertex, const char* fragment, const char* nam
 enum Uniform : size_t {
   kAmbient, kCamera, kCentre, kColor, kFogColor, kFogRange, kInverseViewProjection, kModel, kNormalMatrix,
   kPixelScale, kScreen, kShadowMap, kShadowMatrix, kSkyHorizon, kSkyTop, kSlotColors, kSunColor, kSunDirection,
-  kTexture, kTime, kViewProjection, kWave, kWidth, kUniformCount
+  kTexture, kTime, kViewProjection, kWaveFade, kWidth, kUniformCount
 };
 constexpr const char* kUniformNames[kUniformCount] = {
     "uAmbient",
@@ -86,13 +87,18 @@ constexpr const char* kUniformNames[kUniformCount] = {
     "uTexture",
     "uTime",
     "uViewProjection",
-    "uWave",
+    "uWaveFade",
     "uWidth"};
 
 /// A linked program and where its uniforms sit (-1 for the ones it does not read, which GL ignores).
 struct Shader {
   GLuint id = 0;
   std::array<GLint, kUniformCount> locations{};
+  /// The frame whose lighting this program last took (lit programs get it when first used in a frame).
+  int64_t litFrame = -1;
+  /// The slot colours last uploaded, so a run of draws in the same colours uploads them once.
+  std::array<float, 32> slotColors{};
+  bool slotColorsSet = false;
 };
 
 Shader Locate(GLuint program) {
@@ -128,7 +134,13 @@ class GlBackend::CallTimer {
 };
 
 struct GlBackend::Programs {
+  // The lit variants: land or sea, with or without the shadow map
   Shader lit;
+  Shader litShadowed;
+  Shader sea;
+  Shader seaShadowed;
+  /// The lit variant in use.
+  Shader* lit_ = nullptr;
   Shader depth;
   Shader sky;
   Shader outline;
@@ -140,6 +152,10 @@ struct GlBackend::Programs {
 GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   Programs& p = *programs_;
   p.lit = Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "lit"));
+  p.litShadowed = Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "lit", "#define SHADOWS 1\n"));
+  p.sea = Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n"));
+  p.seaShadowed =
+      Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n#define SHADOWS 1\n"));
   p.depth = Locate(Link(gles, shaders::kDepthVertex, shaders::kDepthFragment, "shadow"));
   p.sky = Locate(Link(gles, shaders::kSkyVertex, shaders::kSkyFragment, "sky"));
   p.outline = Locate(Link(gles, shaders::kOutlineVertex, shaders::kFlatFragment, "outline"));
@@ -177,7 +193,17 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   white.rgba = {255, 255, 255, 255};
   white_ = UploadTexture(white);
 
-  // The shadow map compares depths in the sampler, which both GL flavours support
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  SetShadowMapSize(shadowSize_);
+}
+
+void GlBackend::SetShadowMapSize(int size) {
+  const CallTimer timed(glMilliseconds_);
+  if (size == shadowSize_ && shadowTexture_ != 0) return;
+  if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+  shadowSize_ = size;
+  // The shadow map compares depths in the sampler, which both GL flavours support; linear
+  // filtering makes that one lookup blend the four nearest comparisons
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -188,7 +214,6 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
   const GLenum none = GL_NONE;
@@ -199,12 +224,70 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("the shadow map framebuffer is incomplete");
 }
 
+void GlBackend::SetSceneTarget(float renderScale, int samples) {
+  const CallTimer timed(glMilliseconds_);
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples = std::clamp(samples, 0, static_cast<int>(most));
+  renderScale = std::clamp(renderScale, 0.1f, 1.0f);
+  if (samples == samples_ && renderScale == renderScale_) return;
+  samples_ = samples;
+  renderScale_ = renderScale;
+  // The buffers follow at the next frame's size
+  ReleaseSceneTarget();
+}
+
+void GlBackend::ReleaseSceneTarget() {
+  for (uint32_t* framebuffer : {&sceneFramebuffer_, &resolveFramebuffer_}) {
+    if (*framebuffer != 0) glDeleteFramebuffers(1, framebuffer);
+    *framebuffer = 0;
+  }
+  for (uint32_t* buffer : {&sceneColor_, &sceneDepth_, &resolveColor_}) {
+    if (*buffer != 0) glDeleteRenderbuffers(1, buffer);
+    *buffer = 0;
+  }
+  sceneTargetWidth_ = 0;
+  sceneTargetHeight_ = 0;
+}
+
+// Colour and depth-stencil buffers of the scene's own size; with `samples` > 0 multisampled
+void GlBackend::MakeSceneTarget() {
+  ReleaseSceneTarget();
+  sceneTargetWidth_ = sceneWidth_;
+  sceneTargetHeight_ = sceneHeight_;
+  glGenFramebuffers(1, &sceneFramebuffer_);
+  glGenRenderbuffers(1, &sceneColor_);
+  glGenRenderbuffers(1, &sceneDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneWidth_, sceneHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, sceneWidth_, sceneHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  // Samples are resolved at the scene's size first: a multisampled blit may not scale
+  if (status == GL_FRAMEBUFFER_COMPLETE && samples_ > 0) {
+    glGenFramebuffers(1, &resolveFramebuffer_);
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("the scene's framebuffer is incomplete");
+}
+
 GlBackend::~GlBackend() {
   const Programs& p = *programs_;
-  for (const Shader* shader : {&p.lit, &p.depth, &p.sky, &p.outline, &p.flat, &p.effect, &p.ui}) {
+  for (const Shader* shader : {&p.lit, &p.litShadowed, &p.sea, &p.seaShadowed, &p.depth, &p.sky, &p.outline, &p.flat, &p.effect, &p.ui}) {
     glDeleteProgram(shader->id);
   }
   DeleteTexture(white_);
+  ReleaseSceneTarget();
   glDeleteTextures(1, &shadowTexture_);
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteBuffers(1, &effectBuffer_);
@@ -292,11 +375,17 @@ void GlBackend::BeginFrame(int width, int height, Color clear) {
   const CallTimer timed(glMilliseconds_);
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
+  sceneWidth_ = std::max(static_cast<int>(std::lround(static_cast<float>(width_) * renderScale_)), 1);
+  sceneHeight_ = std::max(static_cast<int>(std::lround(static_cast<float>(height_) * renderScale_)), 1);
   drawCalls_ = 0;
+  ++frame_;
   currentProgram_ = 0;
   glUseProgram(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
+  const bool offscreen = samples_ > 0 || sceneWidth_ != width_ || sceneHeight_ != height_;
+  if (offscreen && (sceneTargetWidth_ != sceneWidth_ || sceneTargetHeight_ != sceneHeight_)) MakeSceneTarget();
+  if (!offscreen && sceneFramebuffer_ != 0) ReleaseSceneTarget();
+  glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
@@ -306,6 +395,27 @@ void GlBackend::BeginFrame(int width, int height, Color clear) {
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+uint32_t GlBackend::SceneFramebuffer() const { return sceneFramebuffer_; }
+
+void GlBackend::EndScene() {
+  const CallTimer timed(glMilliseconds_);
+  if (sceneFramebuffer_ == 0) return;
+  glDisable(GL_SCISSOR_TEST);
+  uint32_t source = sceneFramebuffer_;
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolveFramebuffer_;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const GLenum filter = sceneWidth_ == width_ && sceneHeight_ == height_ ? GL_NEAREST : GL_LINEAR;
+  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, filter);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
 }
 
 void GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
@@ -335,8 +445,8 @@ void GlBackend::DrawShadowCaster(const GpuMesh& mesh, const Mat4& model) {
 void GlBackend::EndShadowPass() {
   const CallTimer timed(glMilliseconds_);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
 }
 
 void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizon) {
@@ -346,7 +456,9 @@ void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizo
   SetMat4(program, kInverseViewProjection, inverseViewProjection);
   SetVec3(program, kSkyTop, top);
   SetVec3(program, kSkyHorizon, horizon);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind the scenery: only the pixels nothing else covered pass the depth test
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -354,10 +466,27 @@ void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizo
   glDepthMask(GL_TRUE);
 }
 
-void GlBackend::BeginLitPass(const SceneLighting& lighting) {
+void GlBackend::BeginLitPass(const SceneLighting& lighting, bool shadows) {
   const CallTimer timed(glMilliseconds_);
-  const Shader& program = programs_->lit;
+  lighting_ = lighting;
+  shadowsOn_ = shadows;
+  viewProjection_ = lighting.viewProjection;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+}
+
+void GlBackend::UseLitProgram(bool wave) {
+  Programs& p = *programs_;
+  Shader& program = wave ? (shadowsOn_ ? p.seaShadowed : p.sea) : (shadowsOn_ ? p.litShadowed : p.lit);
   UseProgram(program.id);
+  p.lit_ = &program;
+  // Each variant takes the frame's light once, when it is first used in the frame
+  if (program.litFrame == frame_) return;
+  program.litFrame = frame_;
+  const SceneLighting& lighting = lighting_;
   SetMat4(program, kViewProjection, lighting.viewProjection);
   SetMat4(program, kShadowMatrix, lighting.shadowMatrix);
   SetVec3(program, kCamera, lighting.cameraPosition);
@@ -367,34 +496,37 @@ void GlBackend::BeginLitPass(const SceneLighting& lighting) {
   SetVec3(program, kFogColor, lighting.fogColor);
   glUniform2f(At(program, kFogRange), lighting.fogStart, lighting.fogEnd);
   glUniform1f(At(program, kTime), lighting.time);
-  viewProjection_ = lighting.viewProjection;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glUniform2f(At(program, kWaveFade), lighting.waveFadeStart, lighting.waveFadeEnd);
   glUniform1i(At(program, kShadowMap), 0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
 }
 
 void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vector<Color>& slotColors, bool wave) {
   const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
-  const Shader& program = programs_->lit;
-  UseProgram(program.id);
+  UseLitProgram(wave);
+  Shader& program = *programs_->lit_;
   SetMat4(program, kModel, model);
-  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(At(program, kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  float colors[8 * 4] = {};
-  const size_t count = std::min<size_t>(slotColors.size(), 8);
-  for (size_t i = 0; i < 8; ++i) {
-    const Color c = count == 0 ? Color{} : slotColors[std::min(i, count - 1)];
-    colors[i * 4 + 0] = c.r;
-    colors[i * 4 + 1] = c.g;
-    colors[i * 4 + 2] = c.b;
-    colors[i * 4 + 3] = c.a;
+  if (!wave) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(At(program, kNormalMatrix), 1, GL_FALSE, glm::value_ptr(normalMatrix));
   }
-  glUniform4fv(At(program, kSlotColors), 8, colors);
-  glUniform1i(At(program, kWave), wave ? 1 : 0);
+  // Baked batch colours need no slots; a run of draws in the same colours uploads them once
+  if (!slotColors.empty()) {
+    std::array<float, 32> colors{};
+    const size_t count = std::min<size_t>(slotColors.size(), 8);
+    for (size_t i = 0; i < 8; ++i) {
+      const Color c = slotColors[std::min(i, count - 1)];
+      colors[i * 4 + 0] = c.r;
+      colors[i * 4 + 1] = c.g;
+      colors[i * 4 + 2] = c.b;
+      colors[i * 4 + 3] = c.a;
+    }
+    if (!program.slotColorsSet || colors != program.slotColors) {
+      glUniform4fv(At(program, kSlotColors), 8, colors.data());
+      program.slotColors = colors;
+      program.slotColorsSet = true;
+    }
+  }
   glBindVertexArray(mesh.vertexArray);
   glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
@@ -431,8 +563,9 @@ void GlBackend::DrawOutlineShell(const GpuMesh& mesh, const Mat4& model, Vec3 ce
   SetMat4(program, kViewProjection, viewProjection_);
   SetMat4(program, kModel, model);
   SetVec3(program, kCentre, centre);
-  glUniform2f(At(program, kPixelScale), 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
-  glUniform1f(At(program, kWidth), widthPixels);
+  glUniform2f(At(program, kPixelScale), 2.0f / static_cast<float>(sceneWidth_), 2.0f / static_cast<float>(sceneHeight_));
+  // The width is in window pixels; the scene may be drawn at a smaller scale
+  glUniform1f(At(program, kWidth), widthPixels * static_cast<float>(sceneWidth_) / static_cast<float>(width_));
   SetColor(program, kColor, color);
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
@@ -512,6 +645,7 @@ ImageData GlBackend::ReadPixels() const {
   image.rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
   std::vector<uint8_t> rows(image.rgba.size());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // GL reads bottom row first; pictures go from the top
   const size_t stride = static_cast<size_t>(width_) * 4;

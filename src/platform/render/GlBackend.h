@@ -52,6 +52,9 @@ struct SceneLighting {
   float fogStart = 30.0f;
   float fogEnd = 120.0f;
   float time = 0.0f;
+  /// Distances from the open water's middle over which its waves calm down to a flat surface.
+  float waveFadeStart = 1.0e6f;
+  float waveFadeEnd = 2.0e6f;
 };
 
 /// Every OpenGL call of the game: shaders, buffers, textures, the passes of a frame, read-back.
@@ -78,17 +81,34 @@ class GlBackend {
   /// A 1x1 white picture for plain rectangles.
   const GpuTexture& WhiteTexture() const { return white_; }
 
-  /// Starts a frame of `width` x `height` pixels: clears colour, depth and stencil, zeroes the draw count.
+  /// Makes the shadow map `size` x `size` texels (a power of two).
+  void SetShadowMapSize(int size);
+  /// Texels along each side of the shadow map.
+  int ShadowMapSize() const { return shadowSize_; }
+  /// Draws the scene at `renderScale` of the window's size (0.1 to 1) with `samples` per pixel (0 for
+  /// none; more than this GL offers are cut down to its most), from the next frame on. Anything but 1
+  /// and 0 draws into buffers of our own that `EndScene` copies to the window.
+  void SetSceneTarget(float renderScale, int samples);
+  /// Samples per pixel the scene is drawn with (0 when not multisampled).
+  int Samples() const { return samples_; }
+  /// Pixels of the scene in the frame begun last.
+  int SceneWidth() const { return sceneWidth_; }
+  int SceneHeight() const { return sceneHeight_; }
+  /// Starts a frame of `width` x `height` window pixels: clears colour, depth and stencil of the scene's
+  /// target, zeroes the draw count.
   void BeginFrame(int width, int height, Color clear = Color{0.0f, 0.0f, 0.0f, 1.0f});
+  /// Ends the 3D scene: a scene drawn into buffers of our own is resolved and scaled into the window.
+  void EndScene();
   /// Renders depth from the sun into the shadow map.
   void BeginShadowPass(const Mat4& sunViewProjection);
   void DrawShadowCaster(const GpuMesh& mesh, const Mat4& model);
   /// Back to the screen.
   void EndShadowPass();
-  /// Paints the sky gradient for the camera.
-  void DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizon);
-  /// Sets up the lit pass for the frame.
-  void BeginLitPass(const SceneLighting& lighting);
+  /// Paints the sky gradient where nothing has been drawn yet; `rays` maps clip-space points on the far
+  /// plane to view directions (the inverse of the projection times the camera's rotation alone).
+  void DrawSky(const Mat4& rays, Vec3 top, Vec3 horizon);
+  /// Sets up the lit pass for the frame; `shadows` looks the shadow map up, else everything is in sun.
+  void BeginLitPass(const SceneLighting& lighting, bool shadows);
   /// Draws lit geometry with up to eight slot colours; `wave` moves it like the sea.
   void DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vector<Color>& slotColors, bool wave = false);
   /// Marks the pixels a mesh covers, whatever stands in front of it, as the outlined object's.
@@ -117,6 +137,10 @@ class GlBackend {
   struct Programs;
   class CallTimer;
   void UseProgram(uint32_t program);
+  void UseLitProgram(bool wave);
+  uint32_t SceneFramebuffer() const;
+  void MakeSceneTarget();
+  void ReleaseSceneTarget();
 
   std::unique_ptr<Programs> programs_;
   GpuTexture white_;
@@ -129,8 +153,23 @@ class GlBackend {
   uint32_t shadowFramebuffer_ = 0;
   uint32_t shadowTexture_ = 0;
   int shadowSize_ = 2048;
+  // The scene's own buffers (none while it is drawn straight into the window at full size)
+  uint32_t sceneFramebuffer_ = 0;
+  uint32_t sceneColor_ = 0;
+  uint32_t sceneDepth_ = 0;
+  uint32_t resolveFramebuffer_ = 0;
+  uint32_t resolveColor_ = 0;
+  int sceneTargetWidth_ = 0;
+  int sceneTargetHeight_ = 0;
+  float renderScale_ = 1.0f;
+  int samples_ = 0;
   int width_ = 0;
   int height_ = 0;
+  int sceneWidth_ = 0;
+  int sceneHeight_ = 0;
+  int64_t frame_ = 0;
+  SceneLighting lighting_;
+  bool shadowsOn_ = true;
   int drawCalls_ = 0;
   double glMilliseconds_ = 0.0;
   Mat4 viewProjection_{1.0f};

@@ -18,6 +18,15 @@ struct RenderStats {
   /// CPU time of the renderer's own work for the frame in milliseconds: walking the scene, batching,
   /// effects and UI layout, text and sprite pictures; without the time inside GL calls and the swap.
   double cpuMilliseconds = 0.0;
+  /// Pixels the 3D scene was drawn at before it was stretched to the window (the quality's render scale).
+  int sceneWidth = 0;
+  int sceneHeight = 0;
+  /// Texels along each side of the shadow map, 0 when the frame had no shadows.
+  int shadowMapSize = 0;
+  /// Samples per pixel of the scene, 0 when not multisampled.
+  int samples = 0;
+  /// Particle puffs drawn.
+  int particlePuffs = 0;
   /// Time inside GL calls in milliseconds (with a software GL this includes its vertex and set-up work).
   double glMilliseconds = 0.0;
 };

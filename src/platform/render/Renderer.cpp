@@ -20,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/QualityPresets.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/World.h"
 #include "platform/render/StaticBatch.h"
@@ -30,11 +31,16 @@
 namespace dw {
 namespace {
 
-constexpr float kSeaSize = 360.0f;
-constexpr int kSeaCells = 90;
-constexpr float kShadowHalfExtent = 24.0f;
+// The open sea: 4 m cells near the middle, wider ones out to past the fog's end
+constexpr float kSeaStep = 4.0f;
+constexpr float kSeaFine = 40.0f;
+constexpr float kSeaReach = 184.0f;
+// The sun's shadows cover what the camera sees up to this far away
+constexpr float kShadowReach = 60.0f;
+// Casters this far up the sun's rays from what they shade still make it into the map
+constexpr float kShadowCasterHeight = 60.0f;
 
-// Where the camera's view meets the ground: the middle of the area that gets sharp shadows
+// Where the camera's view meets the ground: the middle of the open sea
 Vec3 FocusPoint(const CameraPose& pose) {
   const Vec3 forward = pose.rotation * Vec3(0.0f, 0.0f, 1.0f);
   if (forward.y < -0.05f) {
@@ -44,12 +50,74 @@ Vec3 FocusPoint(const CameraPose& pose) {
   return pose.position + forward * 12.0f;
 }
 
-Mat4 SunViewProjection(const CameraPose& pose, const Vec3& towardsSun) {
-  const Vec3 focus = FocusPoint(pose);
-  const Mat4 view = glm::lookAt(focus + towardsSun * 80.0f, focus, Vec3(0.0f, 1.0f, 0.0f));
-  const Mat4 projection =
-      glm::ortho(-kShadowHalfExtent, kShadowHalfExtent, -kShadowHalfExtent, kShadowHalfExtent, 1.0f, 180.0f);
-  return projection * view;
+/// The sun's view over the part of the world the camera sees, and the box it covers in that view.
+struct SunView {
+  Mat4 view{1.0f};
+  Mat4 viewProjection{1.0f};
+  Vec2 min{0.0f};
+  Vec2 max{0.0f};
+};
+
+// A square box around what the camera sees, down to `groundHeight`: its size in whole metres and its
+// middle on whole texels, so shadow edges keep still while the camera glides
+SunView FitSunView(const Mat4& viewProjection, const Vec3& towardsSun, float groundHeight, int mapSize) {
+  const Mat4 inverse = glm::inverse(viewProjection);
+  std::vector<Vec3> seen;
+  constexpr int kSteps = 4;
+  for (int i = 0; i <= kSteps; ++i) {
+    for (int j = 0; j <= kSteps; ++j) {
+      if (i != 0 && i != kSteps && j != 0 && j != kSteps) continue;
+      const float x = -1.0f + 2.0f * static_cast<float>(i) / kSteps;
+      const float y = -1.0f + 2.0f * static_cast<float>(j) / kSteps;
+      const glm::vec4 nearH = inverse * glm::vec4(x, y, -1.0f, 1.0f);
+      const glm::vec4 farH = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+      const Vec3 nearPoint = Vec3(nearH) / nearH.w;
+      const Vec3 ray = glm::normalize(Vec3(farH) / farH.w - nearPoint);
+      float distance = kShadowReach;
+      if (ray.y < -1e-4f) distance = std::clamp((groundHeight - nearPoint.y) / ray.y, 0.0f, kShadowReach);
+      seen.push_back(nearPoint);
+      seen.push_back(nearPoint + ray * distance);
+    }
+  }
+  const Vec3 up = std::abs(towardsSun.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
+  SunView sun;
+  sun.view = glm::lookAt(Vec3(0.0f), -towardsSun, up);
+  Vec2 low(1e9f);
+  Vec2 high(-1e9f);
+  float deepest = 1e9f;
+  for (const Vec3& p : seen) {
+    const Vec3 v = Vec3(sun.view * glm::vec4(p, 1.0f));
+    low = glm::min(low, Vec2(v));
+    high = glm::max(high, Vec2(v));
+    deepest = std::min(deepest, v.z);
+  }
+  const float half = std::ceil(std::max(high.x - low.x, high.y - low.y) * 0.5f);
+  const float texel = 2.0f * half / static_cast<float>(mapSize);
+  const Vec2 middle = glm::round((low + high) * 0.5f / texel) * texel;
+  sun.min = middle - Vec2(half);
+  sun.max = middle + Vec2(half);
+  // View depth runs along -z: receivers reach down to the deepest point seen, casters up the sun's rays
+  float nearest = -1e9f;
+  for (const Vec3& p : seen) nearest = std::max(nearest, (sun.view * glm::vec4(p, 1.0f)).z);
+  const Mat4 projection = glm::ortho(sun.min.x, sun.max.x, sun.min.y, sun.max.y, -(nearest + kShadowCasterHeight),
+                                     -deepest + 1.0f);
+  sun.viewProjection = projection * sun.view;
+  return sun;
+}
+
+// Whether a mesh's bounds, placed by `model`, fall inside the sun's box sideways (its shadow may reach
+// what the camera sees; how far up the sun's rays it stands does not matter)
+bool CastsIntoView(const SunView& sun, const Mat4& model, const Vec3& low, const Vec3& high) {
+  const Mat4 toSun = sun.view * model;
+  Vec2 seenLow(1e9f);
+  Vec2 seenHigh(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+    const Vec2 v = Vec2(toSun * glm::vec4(p, 1.0f));
+    seenLow = glm::min(seenLow, v);
+    seenHigh = glm::max(seenHigh, v);
+  }
+  return seenHigh.x >= sun.min.x && seenLow.x <= sun.max.x && seenHigh.y >= sun.min.y && seenLow.y <= sun.max.y;
 }
 
 Window& WindowOf(Window* window) {
@@ -77,8 +145,9 @@ Renderer::Renderer(Engine& engine, RendererOptions options)
       batch_(std::make_unique<StaticBatch>()),
       ui_(std::make_unique<UiPass>(engine.Options().assetsDir, engine.GetRegistry(), engine.GetPlatform())),
       sea_(std::make_unique<CachedMesh>()),
-      options_(std::move(options)) {
-  sea_->data = BuildSeaGrid(kSeaSize, kSeaCells);
+      options_(std::move(options)),
+      presets_(QualityPresets::Load(engine.Options().assetsDir)) {
+  sea_->data = BuildSeaGrid(kSeaStep, kSeaFine, kSeaReach);
   sea_->sea = true;
   sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
 }
@@ -113,11 +182,16 @@ void Renderer::LateFrame(Engine& engine) {
   // The first live environment sets the look
   const Environment* environment = engine.GetWorld().LiveOfType<Environment>().Front();
   const EnvironmentLook look = environment != nullptr ? environment->Look() : EnvironmentLook{};
+  ApplyQuality(engine.GetDevice().QualityLevel());
   gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y),
                   look.sky ? Color{0.0f, 0.0f, 0.0f, 1.0f} : look.background);
   DrawWorld(engine, screen, look);
+  gl_->EndScene();
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
   stats_.drawCalls = gl_->DrawCalls();
+  stats_.sceneWidth = gl_->SceneWidth();
+  stats_.sceneHeight = gl_->SceneHeight();
+  stats_.samples = gl_->Samples();
   stats_.frame = engine.FrameCount();
   const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   stats_.glMilliseconds = gl_->GlMilliseconds();
@@ -130,6 +204,14 @@ void Renderer::LateFrame(Engine& engine) {
   }
   if (keepFrames_) lastFrame_ = gl_->ReadPixels();
   window_->Swap();
+}
+
+void Renderer::ApplyQuality(int level) {
+  if (level == appliedLevel_) return;
+  appliedLevel_ = level;
+  preset_ = presets_.ForLevel(level);
+  gl_->SetShadowMapSize(preset_.shadowMapSize);
+  gl_->SetSceneTarget(preset_.renderScale, preset_.multisampling);
 }
 
 void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look) {
@@ -154,23 +236,28 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   stats_.meshRenderers = static_cast<int>(items.size());
   stats_.batchedRenderers = batch_->BatchedCount();
 
-  const Mat4 sun = SunViewProjection(pose, look.towardsSun);
-  // Without shadows the map stays cleared to its far depth, so nothing is in shade
-  const bool shadows = look.shadows;
-  gl_->BeginShadowPass(sun);
-  if (shadows && batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
-  for (size_t i : single) {
-    if (shadows && !items[i].mesh->sea) gl_->DrawShadowCaster(items[i].mesh->gpu, items[i].model);
+  // Without shadows the lit pass skips the map altogether
+  const bool shadows = preset_.shadows && look.shadows;
+  const SunView sun = FitSunView(viewProjection, look.towardsSun, look.waterHeight, gl_->ShadowMapSize());
+  stats_.shadowMapSize = shadows ? gl_->ShadowMapSize() : 0;
+  if (shadows) {
+    gl_->BeginShadowPass(sun.viewProjection);
+    if (batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
+    for (size_t i : single) {
+      const DrawItem& item = items[i];
+      if (item.mesh->sea) continue;
+      // Casters that throw no shadow into the seen part of the world are left out
+      const MeshData& data = item.mesh->data;
+      if (CastsIntoView(sun, item.model, data.boundsMin, data.boundsMax)) gl_->DrawShadowCaster(item.mesh->gpu, item.model);
+    }
+    gl_->EndShadowPass();
   }
-  gl_->EndShadowPass();
-
-  if (look.sky) gl_->DrawSky(glm::inverse(viewProjection), look.skyTop, look.skyHorizon);
 
   SceneLighting lighting;
   lighting.viewProjection = viewProjection;
   // Depth -1..1 and x, y -1..1 of the sun's view map to the shadow map's 0..1
   const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-  lighting.shadowMatrix = bias * sun;
+  lighting.shadowMatrix = bias * sun.viewProjection;
   lighting.cameraPosition = pose.position;
   lighting.sunDirection = look.towardsSun;
   lighting.sunColor = look.sunColor;
@@ -179,15 +266,31 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   lighting.fogStart = look.fogStart;
   lighting.fogEnd = look.fogEnd;
   lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
-  gl_->BeginLitPass(lighting);
+  lighting.waveFadeStart = kSeaFine * 0.7f;
+  lighting.waveFadeEnd = kSeaFine;
+  gl_->BeginLitPass(lighting, shadows);
+  // The batch first, then one by one, the water last: each shader's draws come together
   if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
-  for (size_t i : single) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, items[i].mesh->sea);
+  for (size_t i : single) {
+    if (!items[i].mesh->sea) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, false);
+  }
+  for (size_t i : single) {
+    if (items[i].mesh->sea) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, true);
+  }
   if (!sceneSea && look.sea) {
-    // The sea follows the camera in whole cells, so its waves (set by world position) never slide
-    const float cell = kSeaSize / kSeaCells;
-    const Vec3 at(std::round(pose.position.x / cell) * cell, look.waterHeight,
-                  std::round(pose.position.z / cell) * cell);
+    // The sea's middle follows the camera's gaze in whole cells, so its waves (set by world position) never slide
+    const Vec3 gaze = FocusPoint(pose);
+    const Vec3 at(std::round(gaze.x / kSeaStep) * kSeaStep, look.waterHeight, std::round(gaze.z / kSeaStep) * kSeaStep);
     gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {look.waterColor}, true);
+  }
+
+  // The sky goes behind everything, so it is shaded only where nothing else was drawn
+  if (look.sky) {
+    Mat4 rotation = pose.ViewMatrix();
+    rotation[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const float aspect = screen.x / std::max(screen.y, 1.0f);
+    const Mat4 rays = glm::inverse(pose.ProjectionMatrix(aspect, 0.1f, CameraPose::kDrawDistance) * rotation);
+    gl_->DrawSky(rays, look.skyTop, look.skyHorizon);
   }
 
   for (Outline* outline : world.LiveOfType<Outline>()) {
@@ -210,7 +313,10 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   camera.up = pose.rotation * Vec3(0.0f, 1.0f, 0.0f);
   camera.cameraPosition = pose.position;
   std::vector<EffectVertex> effects;
-  for (const ParticleEffect* effect : world.LiveOfType<ParticleEffect>()) AddParticlePuffs(*effect, camera, effects);
+  stats_.particlePuffs = 0;
+  for (const ParticleEffect* effect : world.LiveOfType<ParticleEffect>()) {
+    stats_.particlePuffs += AddParticlePuffs(*effect, camera, effects, preset_.particleDensity);
+  }
   for (const TrailRenderer* trail : world.LiveOfType<TrailRenderer>()) {
     AddTrailRibbon(*trail, engine.Time(), camera, effects);
   }

@@ -8,6 +8,7 @@
 #include "platform/EngineModule.h"
 #include "platform/base/ImageData.h"
 #include "platform/base/Math.h"
+#include "platform/render/QualityPresets.h"
 #include "platform/render/RenderStats.h"
 
 namespace dw {
@@ -35,7 +36,8 @@ struct RendererOptions {
 /// Draws the game into its window each frame, after the camera rig's late step, in the look of the
 /// scene's `Environment`: the sky or a plain background, the open water, every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
 /// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
-/// banner, and writes screenshots. The window's events are the platform's (the engine pumps them at
+/// banner, and writes screenshots. How richly (shadows, their map, samples, render scale, particles)
+/// follows the preset of the device's quality level, from `config/quality.json`. The window's events are the platform's (the engine pumps them at
 /// the start of the frame). Added only when the engine's platform has a window, after `CameraRig`.
 class Renderer : public EngineModule {
  public:
@@ -68,6 +70,7 @@ class Renderer : public EngineModule {
   static Mat4 ViewProjection(Engine& engine, float aspect);
 
  private:
+  void ApplyQuality(int level);
   void DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look);
   void WriteScreenshot(const std::filesystem::path& file);
   void ReleaseGpu();
@@ -79,6 +82,9 @@ class Renderer : public EngineModule {
   std::unique_ptr<UiPass> ui_;
   std::unique_ptr<CachedMesh> sea_;
   RendererOptions options_;
+  QualityPresets presets_;
+  GraphicsPreset preset_;
+  int appliedLevel_ = -1;
   RenderStats stats_;
   ImageData lastFrame_;
   bool keepFrames_ = false;

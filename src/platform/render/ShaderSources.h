@@ -5,7 +5,9 @@
 namespace dw::shaders {
 
 /// Lit, flat-shaded geometry: per-slot colours from a uniform array (or the vertex colour of the
-/// static batch, slot -1), the sun with a shadow map, distance fog; with uWave the sea's waves.
+/// static batch, slot -1), the sun, distance fog. Built in variants by the lines GlBackend puts before
+/// it: SHADOWS looks the sun up in the shadow map, WAVES moves the vertices like the sea's surface.
+/// The faces are flat, so the sun's angle is worked out once per corner rather than per pixel.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,67 +18,82 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec4 uSlotColors[8];
+uniform vec3 uSunDirection;
+uniform vec3 uCamera;
 uniform float uTime;
-uniform int uWave;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec2 uWaveFade;
+out vec3 vToCamera;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
+#ifdef WAVES
+out vec3 vWorld;
+#else
+out float vDiffuse;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  if (uWave == 1) {
-    world.y += 0.10 * sin(world.x * 0.55 + uTime * 1.3) + 0.07 * sin(world.z * 0.8 + uTime * 1.7)
-             + 0.04 * sin((world.x + world.z) * 1.9 + uTime * 2.3);
-  }
+#ifdef WAVES
+  // Far from the grid's middle the water lies flat: its big far cells would only alias the waves
+  vec2 fromMiddle = abs(world.xz - uModel[3].xz);
+  float calm = 1.0 - smoothstep(uWaveFade.x, uWaveFade.y, max(fromMiddle.x, fromMiddle.y));
+  world.y += calm * (0.10 * sin(world.x * 0.55 + uTime * 1.3) + 0.07 * sin(world.z * 0.8 + uTime * 1.7)
+                     + 0.04 * sin((world.x + world.z) * 1.9 + uTime * 2.3));
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+#else
+  vDiffuse = max(dot(normalize(uNormalMatrix * aNormal), uSunDirection), 0.0);
+#endif
+  vToCamera = uCamera - world.xyz;
   vColor = aSlot < -0.5 ? aColor : uSlotColors[clamp(int(aSlot + 0.5), 0, 7)];
-  vShadow = uShadowMatrix * world;
+  vShadow = (uShadowMatrix * world).xyz;
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vToCamera;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
+#ifdef WAVES
+in vec3 vWorld;
+#else
+in float vDiffuse;
+#endif
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform vec3 uCamera;
-uniform int uWave;
+#ifdef SHADOWS
 uniform highp sampler2DShadow uShadowMap;
+#endif
 layout(location = 0) out vec4 fragColor;
 float SunLight() {
-  vec3 p = vShadow.xyz / vShadow.w;
+#ifdef SHADOWS
+  // One lookup: the sampler compares and blends the four nearest depths itself
+  vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = 0.0;
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
-  return lit * 0.25;
+  return texture(uShadowMap, p);
+#else
+  return 1.0;
+#endif
 }
 void main() {
-  vec3 n = normalize(vNormal);
-  // The sea's waves move its vertices, so its facets take the normal of the moved surface
-  if (uWave == 1) {
-    n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (n.y < 0.0) n = -n;
-  }
+#ifdef WAVES
+  // The waves move the vertices, so the facets take the normal of the moved surface
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (n.y < 0.0) n = -n;
   float diffuse = max(dot(n, uSunDirection), 0.0);
+#else
+  float diffuse = vDiffuse;
+#endif
   float sun = diffuse * mix(0.35, 1.0, SunLight());
   vec3 color = vColor.rgb * (uAmbient + uSunColor * sun);
-  if (uWave == 1) {
-    vec3 toEye = normalize(uCamera - vWorld);
-    float glint = pow(max(dot(reflect(-uSunDirection, n), toEye), 0.0), 80.0);
-    color += uSunColor * glint * 0.3;
-  }
-  float fog = clamp((length(vWorld - uCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  float distance = length(vToCamera);
+#ifdef WAVES
+  float glint = pow(max(dot(reflect(-uSunDirection, n), vToCamera / distance), 0.0), 80.0);
+  color += uSunColor * glint * 0.3;
+#endif
+  float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog * fog), vColor.a);
 }
 )";
@@ -94,27 +111,27 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-/// The sky behind everything: one screen-filling triangle, a gradient by the view ray's height.
+/// The sky behind everything: one screen-filling triangle at the far plane, a gradient by the view
+/// ray's height. Drawn after the scenery, so only the pixels nothing covers are shaded. Without the
+/// camera's offset the view ray is a linear function of the screen position, so each corner works
+/// its ray out once and the pixels get theirs by interpolation.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vClip = corner;
-  gl_Position = vec4(corner, 0.9999, 1.0);
+  vRay = (uInverseViewProjection * vec4(corner, 1.0, 1.0)).xyz;
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vClip;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-  vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float height = clamp(ray.y, 0.0, 1.0);
+  float height = clamp(normalize(vRay).y, 0.0, 1.0);
   fragColor = vec4(mix(uSkyHorizon, uSkyTop, pow(height, 0.6)), 1.0);
 }
 )";
