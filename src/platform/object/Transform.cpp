@@ -21,6 +21,7 @@ void Transform::MarkStale() {
   // A stale object's children are stale already, so the walk stops there
   if (stale_) return;
   stale_ = true;
+  ++version_;
   for (SceneObject* child : owner_->Children()) child->transform.MarkStale();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/Math.h"
@@ -88,6 +89,9 @@ class Transform {
   /// Forgets the world placement of this object and everything below it; the scene graph calls it
   /// whenever the object is hung under another parent.
   void MarkStale();
+  /// A number that changes whenever the world placement may have changed since it was last read, so a
+  /// copy kept elsewhere (the physics world's) knows when to look again.
+  uint64_t PlacementVersion() const { return version_; }
 
  private:
   const Transform* ParentTransform() const;
@@ -108,6 +112,7 @@ class Transform {
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   // The world placement as of the last read, valid while stale_ is false
   mutable bool stale_ = true;
+  uint64_t version_ = 0;
   mutable Mat4 localToWorld_{1.0f};
   mutable Vec3 position_{0.0f, 0.0f, 0.0f};
   mutable Quat rotation_ = math::Identity();
