@@ -603,6 +603,17 @@ struct QueryFilter {
     seen.push_back(record);
     return true;
   }
+  bool Seen(const ColliderRecord* record) const { return std::find(seen.begin(), seen.end(), record) != seen.end(); }
+  // Whatever the narrow phase found on this object would be dropped as reported already
+  bool AllSeen(const btCollisionObject& object) const {
+    const auto* tag = static_cast<const Tag*>(object.getUserPointer());
+    if (tag == nullptr) return false;
+    if (tag->collider != nullptr) return Seen(tag->collider);
+    for (const ColliderRecord* solid : tag->body->solids) {
+      if (solid != nullptr && !Seen(solid)) return false;
+    }
+    return true;
+  }
 };
 
 // Everything overlapping the sphere where the sweep starts
@@ -629,6 +640,11 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
   float maxDistance = 0.0f;
   QueryFilter* filter = nullptr;
   std::vector<SweepHit>* hits = nullptr;
+  // Skipping what the start already touched spares the costliest sweeps: those that begin inside it
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ConvexResultCallback::needsCollision(proxy)) return false;
+    return !filter->AllSeen(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const ColliderRecord* record = Lookup(result.m_hitCollisionObject, index);
