@@ -487,6 +487,47 @@ TEST_F(PhysicsTest, SweepEdgeCases) {
   EXPECT_THROW(World().SphereCastAll(Vec3(std::nanf("")), 0.5f, forward, 1.0f), std::logic_error);
 }
 
+TEST_F(PhysicsTest, SweepStartingInsideOnePartOfABodyStillFindsItsOtherParts) {
+  Load(R"({"name": "Body", "position": [4, 0, 0], "components": [{"type": "RigidBody", "fields": {"isKinematic": true}}],
+           "children": [{"name": "Near", "components": [{"type": "BoxCollider"}]},
+                        {"name": "Behind", "position": [3, 0, 0], "components": [{"type": "BoxCollider"}]}]})");
+  const std::vector<SweepHit> hits = World().SphereCastAll(Vec3(4.0f, 0.0f, 0.0f), 0.25f, Vec3(1.0f, 0.0f, 0.0f), 20.0f);
+  ASSERT_EQ(2u, hits.size());
+  EXPECT_EQ("Near", hits[0].collider->Owner().Name());
+  EXPECT_EQ(0.0f, hits[0].distance);
+  EXPECT_EQ("Behind", hits[1].collider->Owner().Name());
+  // The sphere's front reaches the far box's face at x = 6.5
+  EXPECT_NEAR(2.25f, hits[1].distance, 0.01f);
+}
+
+// A query sees a collider where it is now, whatever moved it: its own centre, or an object above it
+TEST_F(PhysicsTest, QueriesSeeCollidersThatChangedWithoutMovingThemselves) {
+  Load(R"({"name": "Box", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}]},
+          {"name": "Holder", "position": [0, 0, 20], "children": [
+             {"name": "Part", "position": [5, 0, 0], "components": [{"type": "BoxCollider"}]}]})");
+  auto hitAlongX = [&](float z) {
+    std::vector<std::string> names;
+    for (const SweepHit& hit : World().SphereCastAll(Vec3(0.0f, 0.0f, z), 0.25f, Vec3(1.0f, 0.0f, 0.0f), 10.0f)) {
+      names.push_back(hit.collider->Owner().Name());
+    }
+    return names;
+  };
+  ASSERT_EQ(std::vector<std::string>({"Box"}), hitAlongX(0.0f));
+  ASSERT_EQ(std::vector<std::string>({"Part"}), hitAlongX(20.0f));
+  StepPhysics(1);
+
+  Object("Box").GetComponent<BoxCollider>()->center = Vec3(0.0f, 0.0f, 10.0f);
+  EXPECT_TRUE(hitAlongX(0.0f).empty()) << "the box's centre moved away";
+  EXPECT_EQ(std::vector<std::string>({"Box"}), hitAlongX(10.0f));
+  Object("Holder").transform.SetPosition(Vec3(0.0f, 0.0f, 30.0f));
+  EXPECT_TRUE(hitAlongX(20.0f).empty()) << "the part's holder moved away";
+  EXPECT_EQ(std::vector<std::string>({"Part"}), hitAlongX(30.0f));
+  // And the step after sees the same
+  StepPhysics(1);
+  EXPECT_EQ(std::vector<std::string>({"Part"}), hitAlongX(30.0f));
+  EXPECT_EQ(std::vector<std::string>({"Box"}), hitAlongX(10.0f));
+}
+
 TEST_F(PhysicsTest, ABodyThatASolverOverflowTurnsNonFiniteIsPutBackAtRestWithOneErrorLine) {
   Load(kFloor);
   // Made in code, so no file check stands in the way: its weight overflows a float

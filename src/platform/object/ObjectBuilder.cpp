@@ -98,6 +98,7 @@ SceneObject& ObjectBuilder::NewObject(const nlohmann::json& node, SceneObject* p
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
+    object.transform.MarkStale();
   }
   return object;
 }

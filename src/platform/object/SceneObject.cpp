@@ -38,6 +38,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   }
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  transform.MarkStale();
 
   if (keepWorldPlacement) {
     transform.SetPosition(worldPosition);

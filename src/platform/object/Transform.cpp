@@ -17,43 +17,51 @@ Mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::LocalToWorld() const {
-  const Transform* parent = ParentTransform();
-  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void Transform::MarkStale() {
+  // A stale object's children are stale already, so the walk stops there
+  if (stale_) return;
+  stale_ = true;
+  ++version_;
+  for (SceneObject* child : owner_->Children()) child->transform.MarkStale();
 }
 
-Vec3 Transform::Position() const {
+// Each figure composed exactly as a walk up the parents would, so cached and fresh reads agree to the bit
+void Transform::Recompute() const {
   const Transform* parent = ParentTransform();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  if (parent != nullptr) {
+    parent->Refresh();
+    localToWorld_ = parent->localToWorld_ * LocalMatrix();
+    position_ = Vec3(parent->localToWorld_ * glm::vec4(localPosition_, 1.0f));
+    rotation_ = glm::normalize(parent->rotation_ * localRotation_);
+    lossyScale_ = parent->lossyScale_ * localScale_;
+  } else {
+    localToWorld_ = LocalMatrix();
+    position_ = localPosition_;
+    rotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  stale_ = false;
 }
 
 void Transform::SetPosition(const Vec3& position) {
   const Transform* parent = ParentTransform();
-  localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
-}
-
-Quat Transform::Rotation() const {
-  const Transform* parent = ParentTransform();
-  return parent ? glm::normalize(parent->Rotation() * localRotation_) : localRotation_;
+  SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(const Quat& rotation) {
   const Transform* parent = ParentTransform();
-  localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+  SetNormalizedLocalRotation(glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation));
+}
+
+void Transform::SetNormalizedLocalRotation(const Quat& rotation) {
+  if (SameBits(rotation, localRotation_)) return;
+  localRotation_ = rotation;
+  MarkStale();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
   SetPosition(position);
   SetRotation(rotation);
-}
-
-Vec3 Transform::LossyScale() const {
-  const Transform* parent = ParentTransform();
-  return parent ? parent->LossyScale() * localScale_ : localScale_;
-}
-
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(LocalToWorld() * glm::vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {

@@ -72,6 +72,7 @@ SceneObject& World::InstantiatePlaced(const ObjectTemplate& objectTemplate, Scen
   if (parent) {
     root.parent_ = parent;
     parent->children_.push_back(&root);
+    root.transform.MarkStale();
   }
   // Placed before its created calls run, so they see where it stands
   if (position && rotation) root.transform.SetPositionAndRotation(*position, *rotation);
@@ -357,6 +358,7 @@ void World::DestroyNow(SceneObject& root) {
     auto& siblings = root.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
     root.parent_ = nullptr;
+    root.transform.MarkStale();
   }
   for (SceneObject* object : subtree) Leave(*object);
   Scene* scene = root.scene_;

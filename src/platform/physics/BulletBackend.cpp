@@ -121,6 +121,14 @@ struct ColliderRecord {
   Quat localRotation = math::Identity();
   Vec3 lastPosition{0.0f};  // world placement last given to its own object
   Quat lastRotation = math::Identity();
+  // What the last Sync saw: while none of it changed, its body and place in the body still hold
+  uint64_t seenPlacement = 0;
+  uint64_t seenBodies = 0;
+  Vec3 seenCenter{0.0f};
+  bool seen = false;
+  // The placement version and centre its own object was last put at
+  uint64_t placedVersion = 0;
+  Vec3 placedCenter{0.0f};
   std::unique_ptr<btCollisionShape> ownShape;
   std::unique_ptr<btCollisionObject> object;  // a static collider, or a trigger that follows its body
   Tag tag;
@@ -203,6 +211,8 @@ struct BulletBackend::Impl {
   std::unordered_map<const SceneObject*, std::vector<BodyRecord*>> bodiesByOwner;
   // A step moved the dynamic bodies since the broadphase last saw them
   bool bodyBoundsStale = false;
+  // Counts the bodies joining and leaving, which can change the body any collider belongs to
+  uint64_t bodiesVersion = 0;
 
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -224,6 +234,7 @@ struct BulletBackend::Impl {
     colliderIndex.clear();
     bodyIndex.clear();
     bodiesByOwner.clear();
+    ++bodiesVersion;
   }
 
   BodyRecord* Resolve(const RigidBody* body) const {
@@ -269,6 +280,8 @@ struct BulletBackend::Impl {
     const Transform& t = record.collider->GetTransform();
     record.lastPosition = WorldCenter(*record.collider);
     record.lastRotation = t.Rotation();
+    record.placedVersion = t.PlacementVersion();
+    record.placedCenter = record.collider->center;
     record.ownShape = MakeShape(record.shape);
     record.object = std::make_unique<btCollisionObject>();
     record.object->setCollisionShape(record.ownShape.get());
@@ -346,12 +359,26 @@ struct BulletBackend::Impl {
   void SyncColliders() {
     for (auto& owned : colliders) {
       ColliderRecord& record = *owned;
-      BodyRecord* body = AttachedRecord(*record.collider);
-      const ScaledShape shape = Scale(*record.collider);
+      const Collider& collider = *record.collider;
+      const ScaledShape shape = Scale(collider);
+      // Nothing on the way up moved and no body came or went: the last answers hold
+      const uint64_t placement = collider.GetTransform().PlacementVersion();
+      const bool known = record.seen && !record.dirty && record.seenPlacement == placement &&
+                         record.seenBodies == bodiesVersion && record.seenCenter == collider.center;
+      record.seen = true;
+      record.seenPlacement = placement;
+      record.seenBodies = bodiesVersion;
+      record.seenCenter = collider.center;
+      BodyRecord* body = known ? record.body : AttachedRecord(collider);
       const bool inCompound = body != nullptr && !shape.trigger;
       Vec3 localPosition(0.0f);
       Quat localRotation = math::Identity();
-      if (inCompound) PlaceInBody(*record.collider, *body->body, localPosition, localRotation);
+      if (inCompound && known && record.inCompound) {
+        localPosition = record.localPosition;
+        localRotation = record.localRotation;
+      } else if (inCompound) {
+        PlaceInBody(collider, *body->body, localPosition, localRotation);
+      }
       const bool changed = record.dirty || body != record.body || !(shape == record.shape) ||
                            inCompound != record.inCompound ||
                            (inCompound && (localPosition != record.localPosition || localRotation != record.localRotation));
@@ -410,6 +437,9 @@ struct BulletBackend::Impl {
       ColliderRecord& record = *owned;
       if (!record.object) continue;
       const Transform& t = record.collider->GetTransform();
+      if (t.PlacementVersion() == record.placedVersion && record.collider->center == record.placedCenter) continue;
+      record.placedVersion = t.PlacementVersion();
+      record.placedCenter = record.collider->center;
       const Vec3 position = WorldCenter(*record.collider);
       const Quat rotation = t.Rotation();
       if (position == record.lastPosition && rotation == record.lastRotation) continue;
@@ -452,6 +482,7 @@ void BulletBackend::AddBody(RigidBody& body) {
   record->body = &body;
   impl_->bodyIndex[&body] = record.get();
   impl_->bodiesByOwner[&body.Owner()].push_back(record.get());
+  ++impl_->bodiesVersion;
   impl_->bodies.push_back(std::move(record));
 }
 
@@ -472,6 +503,7 @@ void BulletBackend::RemoveBody(RigidBody& body) {
     std::erase(owned->second, record);
     if (owned->second.empty()) impl_->bodiesByOwner.erase(owned);
   }
+  ++impl_->bodiesVersion;
   auto& list = impl_->bodies;
   list.erase(std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.get() == record; }));
 }
@@ -571,6 +603,17 @@ struct QueryFilter {
     seen.push_back(record);
     return true;
   }
+  bool Seen(const ColliderRecord* record) const { return std::find(seen.begin(), seen.end(), record) != seen.end(); }
+  // Whatever the narrow phase found on this object would be dropped as reported already
+  bool AllSeen(const btCollisionObject& object) const {
+    const auto* tag = static_cast<const Tag*>(object.getUserPointer());
+    if (tag == nullptr) return false;
+    if (tag->collider != nullptr) return Seen(tag->collider);
+    for (const ColliderRecord* solid : tag->body->solids) {
+      if (solid != nullptr && !Seen(solid)) return false;
+    }
+    return true;
+  }
 };
 
 // Everything overlapping the sphere where the sweep starts
@@ -597,6 +640,11 @@ struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
   float maxDistance = 0.0f;
   QueryFilter* filter = nullptr;
   std::vector<SweepHit>* hits = nullptr;
+  // Skipping what the start already touched spares the costliest sweeps: those that begin inside it
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ConvexResultCallback::needsCollision(proxy)) return false;
+    return !filter->AllSeen(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const ColliderRecord* record = Lookup(result.m_hitCollisionObject, index);
