@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/HCService.h"
 #include "game/ChainPlayer.h"
 #include "game/GameTypes.h"
 #include "game/PlayBot.h"
@@ -22,6 +24,10 @@
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebStorage.h"
+#include "persistence/DataService.h"
+#include "stock/Backpack.h"
+#include "stock/MechanicManager.h"
+#include "stock/Stock.h"
 
 namespace {
 
@@ -80,6 +86,8 @@ void Frame(void* argument) {
   ReportStop(engine.ExitCode());
 }
 
+Game* gGame = nullptr;
+
 int Refuse(const std::string& line) {
   dw::Log::Error(line);
   ReportStop(2);
@@ -87,6 +95,43 @@ int Refuse(const std::string& line) {
 }
 
 }  // namespace
+
+/// What the page (and a test driving it) can read of the game in play, as one line of JSON: the frame,
+/// the level and its chain position, the player's place and what the backpack holds by kind.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
+  static std::string text;
+  text = "{}";
+  if (gGame == nullptr || !gGame->engine) return text.c_str();
+  const dw::Engine& engine = *gGame->engine;
+  text = "{\"frame\":" + std::to_string(engine.FrameCount());
+  const auto& service = dw::game::HCService::instance;
+  if (service && service->dataService) {
+    text += ",\"currentLevel\":" + std::to_string(service->dataService->currentLevel) +
+            ",\"levelProgress\":" + std::to_string(service->dataService->levelProgress) +
+            ",\"soundOn\":" + (service->dataService->SoundOn ? "true" : "false");
+  }
+  if (service && service->mechanicManager && service->mechanicManager->playerObject) {
+    const dw::Vec3 at = service->mechanicManager->playerObject->transform.Position();
+    text += ",\"player\":[" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + "]";
+  }
+  if (service && service->mechanicManager && service->mechanicManager->backpack) {
+    static const char* const kKinds[] = {"Wood", "Board", "Rock", "Iron"};
+    std::map<std::string, int> carried;
+    for (const auto& stock : service->mechanicManager->backpack->stockList) {
+      const int kind = stock ? static_cast<int>(stock->stockType) : -1;
+      if (kind >= 0 && kind < 4) ++carried[kKinds[kind]];
+    }
+    text += ",\"carried\":{";
+    bool first = true;
+    for (const auto& [kind, count] : carried) {
+      text += (first ? "\"" : ",\"") + kind + "\":" + std::to_string(count);
+      first = false;
+    }
+    text += "}";
+  }
+  text += "}";
+  return text.c_str();
+}
 
 int main() {
   char* raw = PageArguments();
@@ -108,6 +153,7 @@ int main() {
 
   // The engine outlives main: the browser calls the frames after main has returned
   auto* game = new Game();
+  gGame = game;
   game->engine = std::make_unique<dw::Engine>(options);
   game->frames = line->frames;
   dw::Engine& engine = *game->engine;

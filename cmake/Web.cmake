@@ -56,7 +56,7 @@ target_link_libraries(driftwood PRIVATE driftwood_game)
 set_target_properties(driftwood PROPERTIES SUFFIX ".js")
 target_link_options(driftwood PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--preload-file=${DRIFTWOOD_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
