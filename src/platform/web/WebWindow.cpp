@@ -22,8 +22,10 @@ std::unique_ptr<WebWindow> WebWindow::Open() {
   attributes.minorVersion = 0;
   attributes.alpha = false;
   attributes.depth = true;
-  attributes.stencil = false;
-  attributes.antialias = true;
+  // The outlines mask the object they ring in the stencil buffer
+  attributes.stencil = true;
+  // As on the desktop: no multisampling
+  attributes.antialias = false;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) {
