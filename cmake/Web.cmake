@@ -67,3 +67,21 @@ foreach(file index.html physics.js)
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
 endforeach()
 configure_file("${DRIFTWOOD_WEB_DEPS}/@dimforge/rapier3d-compat/dist/rapier.mjs" "${CMAKE_BINARY_DIR}/rapier.mjs" COPYONLY)
+
+# The host's physics tests against Rapier, run in node (tests/web/physics.test.mjs): the behaviour
+# the desktop checks with Bullet holds for the browser's simulation too. GoogleTest from Debian's source.
+set(DRIFTWOOD_GTEST_SOURCE "/usr/src/googletest/googletest")
+if(EXISTS "${DRIFTWOOD_GTEST_SOURCE}/src/gtest-all.cc")
+  add_library(driftwood_web_gtest STATIC "${DRIFTWOOD_GTEST_SOURCE}/src/gtest-all.cc")
+  target_include_directories(driftwood_web_gtest SYSTEM PUBLIC "${DRIFTWOOD_GTEST_SOURCE}/include"
+                             PRIVATE "${DRIFTWOOD_GTEST_SOURCE}")
+  target_compile_definitions(driftwood_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+  target_compile_options(driftwood_web_gtest PRIVATE -w)
+  add_executable(driftwood_physics_tests tests/platform/PhysicsTest.cpp tests/support/TestHost.cpp
+                 "${DRIFTWOOD_GTEST_SOURCE}/src/gtest_main.cc")
+  target_include_directories(driftwood_physics_tests PRIVATE tests)
+  target_link_libraries(driftwood_physics_tests PRIVATE driftwood_platform driftwood_web_gtest)
+  set_target_properties(driftwood_physics_tests PROPERTIES SUFFIX ".js")
+  target_link_options(driftwood_physics_tests PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+                      -sEXIT_RUNTIME=1 -sNODERAWFS=1)
+endif()

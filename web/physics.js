@@ -9,8 +9,6 @@ class PhysicsSpace {
   constructor(gravity) {
     this.world = new (K().World)(gravity);
     this.world.timestep = 0.02;
-    // Contacts are kept a little before they touch, so a resting pair stays a pair
-    this.world.integrationParameters.normalizedPredictionDistance = 0.02;
     this.bodies = new Map();
     this.colliders = new Map();
     this.tags = new Map();  // collider handle -> tag
@@ -24,6 +22,13 @@ let nextSpace = 1;
 const identity = { x: 0, y: 0, z: 0, w: 1 };
 const vector = (heap, at) => ({ x: heap[at], y: heap[at + 1], z: heap[at + 2] });
 const rotation = (heap, at) => ({ x: heap[at], y: heap[at + 1], z: heap[at + 2], w: heap[at + 3] });
+const add = (a, b) => ({ x: a.x + b.x, y: a.y + b.y, z: a.z + b.z });
+// v turned by the unit quaternion q
+function rotate(q, v) {
+  const tx = 2 * (q.y * v.z - q.z * v.y), ty = 2 * (q.z * v.x - q.x * v.z), tz = 2 * (q.x * v.y - q.y * v.x);
+  return { x: v.x + q.w * tx + (q.y * tz - q.z * ty), y: v.y + q.w * ty + (q.z * tx - q.x * tz),
+           z: v.z + q.w * tz + (q.x * ty - q.y * tx) };
+}
 
 function shapeDesc(kind, a, b, c) {
   const R = K();
@@ -80,6 +85,8 @@ globalThis.DriftwoodPhysics = {
     const desc = shapeDesc(kind, dims.x, dims.y, dims.z).setTranslation(p.x, p.y, p.z).setRotation(q)
       .setSensor(!!sensor).setDensity(0).setFrictionCombineRule(R.CoefficientCombineRule.Multiply);
     const body = bodyId ? space.bodies.get(bodyId) : undefined;
+    // A body's volumes meet everything, static ones and kinematic bodies too; two static ones never meet
+    if (body) desc.setActiveCollisionTypes(R.ActiveCollisionTypes.ALL);
     const collider = space.world.createCollider(desc, body);
     const id = space.next++;
     space.colliders.set(id, collider);
@@ -147,6 +154,8 @@ globalThis.DriftwoodPhysics = {
         let closest = Infinity;
         world.contactPair(collider, other, (manifold) => {
           for (let i = 0; i < manifold.numContacts(); ++i) closest = Math.min(closest, manifold.contactDist(i));
+          // The solver already pushes on a pair it expects to meet within the step: that is a touch
+          if (manifold.numSolverContacts() > 0) closest = Math.min(closest, 0);
         });
         if (closest <= maxDistance) pairs.push([tag, space.tags.get(other.handle), closest]);
       });
@@ -167,26 +176,28 @@ globalThis.DriftwoodPhysics = {
     const world = space.world;
     world.propagateModifiedBodyPositionsToColliders();
     const ball = new R.Ball(radius);
-    const hits = [];
-    const seen = new Set();
-    world.intersectionsWithShape(origin, identity, ball, (collider) => {
+    const overlaps = [];
+    const sweeps = [];
+    const still = { x: 0, y: 0, z: 0 };
+    const moving = maxDistance > 0 && (unit.x !== 0 || unit.y !== 0 || unit.z !== 0);
+    // Every collider asked on its own: the broad phase sees colliders made or moved since the last step only after the next one
+    world.forEachCollider((collider) => {
       const tag = space.tags.get(collider.handle);
-      if (tag === undefined) return true;
+      if (tag === undefined) return;
       const contact = collider.contactShape(ball, origin, identity, 0);
-      const at = contact ? contact.point1 : origin;
-      hits.push([tag, at, { x: -unit.x, y: -unit.y, z: -unit.z }, 0]);
-      seen.add(collider.handle);
-      return true;
-    });
-    if (maxDistance > 0 && (unit.x !== 0 || unit.y !== 0 || unit.z !== 0)) {
-      for (;;) {
-        const hit = world.castShape(origin, identity, unit, ball, 0, maxDistance, false, undefined, undefined,
-          undefined, undefined, (c) => !seen.has(c.handle) && space.tags.has(c.handle));
-        if (!hit) break;
-        seen.add(hit.collider.handle);
-        hits.push([space.tags.get(hit.collider.handle), hit.witness1, hit.normal1, hit.time_of_impact]);
+      if (contact && contact.distance <= 0) {
+        overlaps.push([tag, contact.point1, { x: -unit.x, y: -unit.y, z: -unit.z }, 0]);
+        return;
       }
-    }
+      if (!moving) return;
+      const hit = collider.castShape(still, ball, origin, identity, unit, 0, maxDistance, false);
+      if (!hit) return;
+      const at = collider.translation(), turn = collider.rotation();
+      const point = add(at, rotate(turn, hit.witness1));
+      sweeps.push([tag, point, rotate(turn, hit.normal1), hit.time_of_impact]);
+    });
+    sweeps.sort((a, b) => a[3] - b[3]);
+    const hits = overlaps.concat(sweeps);
     return hits;
   },
   // The rows of the last query, flat into the program's memory at `at`

@@ -132,10 +132,6 @@ struct BodyRecord {
   int id = 0;  // the page's body, 0 when none
 };
 
-// How a side of a contact moves, as the desktop simulation sorts them: only pairs with a moving solid count
-bool MovesFreely(const ColliderRecord& record) {
-  return record.body != nullptr && !record.body->settings.kinematic && !record.shape.trigger;
-}
 
 }  // namespace
 
@@ -453,7 +449,8 @@ std::vector<ColliderTouch> RapierBackend::Touching(float maxDistance) const {
     const ColliderRecord* a = impl_->ByTag(rows[i]);
     const ColliderRecord* b = impl_->ByTag(rows[i + 1]);
     if (a == nullptr || b == nullptr || a == b || (a->body != nullptr && a->body == b->body)) continue;
-    if (!MovesFreely(*a) && !MovesFreely(*b)) continue;
+    // Contacts need a body on at least one side, as on the desktop
+    if (a->body == nullptr && b->body == nullptr) continue;
     result.push_back(ColliderTouch{a->collider, b->collider, rows[i + 2]});
   }
   return result;
