@@ -6,7 +6,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
 import path from "node:path";
@@ -19,6 +19,7 @@ const chromium = ["chromium", "chromium-browser"]
 const missing = !chromium ? "no chromium on this machine (scripts/setup web installs it)"
   : !existsSync(path.join(build, "driftwood.wasm")) ? "no browser build (scripts/web makes build/web)" : null;
 
+const figures = path.join(build, "browser-figures.txt");
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Colour classes of the island look, as the desktop's window tests have them
@@ -31,6 +32,7 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
   let browser;
 
   before(async () => {
+    rmSync(figures, { force: true });
     const require = createRequire(path.join(root, "web/package.json"));
     const puppeteer = require("puppeteer-core");
     server = spawn("python3", [path.join(root, "web/serve.py"), build, "--port", "0", "--quiet"],
@@ -212,9 +214,9 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
   });
 });
 
-// Figures for the record (benchmarks, not checks): build/web/browser-figures.txt
+// Figures for the record (benchmarks, not checks), in build/web/browser-figures.txt
 function report(line) {
   mkdirSync(build, { recursive: true });
-  writeFileSync(path.join(build, "browser-figures.txt"), line + "\n", { flag: "a" });
+  writeFileSync(figures, line + "\n", { flag: "a" });
   console.log("# " + line);
 }
