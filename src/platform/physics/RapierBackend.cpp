@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -129,6 +130,7 @@ struct BodyRecord {
   BodySettings settings;
   Vec3 lastPosition{0.0f};
   Quat lastRotation = math::Identity();
+  bool reportedBlowUp = false;  // its one error line about a non-finite step was written
   int id = 0;  // the page's body, 0 when none
 };
 
@@ -427,6 +429,23 @@ void RapierBackend::Step(float seconds) {
     if (record.id == 0) continue;
     RigidBody& body = *record.body;
     JsReadBody(impl_->world, record.id, state.data());
+    if (!std::all_of(state.begin(), state.end(), [](float value) { return std::isfinite(value); })) {
+      // The solver overflowed (a mass, size or push far out of range): a NaN placement would stay for
+      // good and refuse every query near it, so the body goes back to its last placement, at rest
+      if (!record.reportedBlowUp) {
+        Log::Error("Physics: '" + body.Owner().Path() +
+                   "' came out of a physics step with a non-finite position or speed (a mass, size or force far "
+                   "out of range); it is put back where it was, at rest");
+        record.reportedBlowUp = true;
+      }
+      const std::array<float, 7> pose = Pose(record.lastPosition, record.lastRotation);
+      JsPlaceBody(impl_->world, record.id, pose.data(), 0);
+      JsSetVelocity(impl_->world, record.id, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+      body.velocity_ = Vec3(0.0f);
+      body.angularVelocity_ = Vec3(0.0f);
+      body.velocityChanged_ = false;
+      continue;
+    }
     if (!record.settings.kinematic) {
       Transform& t = body.GetTransform();
       t.SetPosition(Vec3(state[0], state[1], state[2]));
