@@ -51,7 +51,13 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& 
   pending.file = "scenes/" + name + ".json";
   const std::filesystem::path path = engine_.Options().assetsDir / pending.file;
   // Read and parse off the main thread; the objects are created on it when the operation completes
-  pending.document = std::async(std::launch::async, [path, display = pending.file] {
+  // (the browser build has no threads: there the reading waits for that moment)
+#ifdef __EMSCRIPTEN__
+  constexpr std::launch kReading = std::launch::deferred;
+#else
+  constexpr std::launch kReading = std::launch::async;
+#endif
+  pending.document = std::async(kReading, [path, display = pending.file] {
                        return ReadJsonFile(path, display);
                      }).share();
   pending.operation = operation;

@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/physics/BackendShapes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -26,41 +27,6 @@ Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z())
 bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 bool Finite(const btQuaternion& q) { return Finite(btVector3(q.x(), q.y(), q.z())) && std::isfinite(q.w()); }
 
-// A collider's volume after scaling: what its Bullet shape is made of
-struct ScaledShape {
-  Collider::Shape::Kind kind = Collider::Shape::Kind::Box;
-  // Box: half extents; sphere: radius in x; capsule: radius, cylinder length, axis
-  Vec3 dims{0.0f};
-  bool trigger = false;
-  bool operator==(const ScaledShape&) const = default;
-};
-
-ScaledShape Scale(const Collider& collider) {
-  const Collider::Shape shape = collider.LocalShape();
-  const Vec3 scale = glm::abs(collider.GetTransform().LossyScale());
-  ScaledShape result;
-  result.kind = shape.kind;
-  result.trigger = collider.isTrigger;
-  switch (shape.kind) {
-    case Collider::Shape::Kind::Box:
-      result.dims = glm::abs(shape.size) * 0.5f * scale;
-      break;
-    case Collider::Shape::Kind::Sphere:
-      result.dims = Vec3(std::abs(shape.radius) * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f);
-      break;
-    case Collider::Shape::Kind::Capsule: {
-      const int axis = std::clamp(shape.direction, 0, 2);
-      const float along = scale[axis];
-      const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-      const float radius = std::abs(shape.radius) * across;
-      const float height = std::max(std::abs(shape.height) * along, 2.0f * radius);
-      result.dims = Vec3(radius, height - 2.0f * radius, static_cast<float>(axis));
-      break;
-    }
-  }
-  return result;
-}
-
 std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& shape) {
   switch (shape.kind) {
     case Collider::Shape::Kind::Box:
@@ -73,26 +39,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& shape) {
       return std::make_unique<btCapsuleShape>(shape.dims.x, shape.dims.y);
   }
   return nullptr;
-}
-
-// Placement of a collider's volume in its body's frame, composed from the local placements in
-// between so that it stays bit-identical while the body moves
-void PlaceInBody(const Collider& collider, const RigidBody& body, Vec3& position, Quat& rotation) {
-  position = collider.center;
-  rotation = math::Identity();
-  for (const SceneObject* o = &collider.Owner(); o != nullptr && o != &body.Owner(); o = o->Parent()) {
-    const Transform& t = o->transform;
-    position = t.LocalRotation() * (t.LocalScale() * position) + t.LocalPosition();
-    rotation = t.LocalRotation() * rotation;
-  }
-  position *= body.GetTransform().LossyScale();
-}
-
-// Where a collider's volume sits in the world; a root object's own origin needs no matrices
-Vec3 WorldCenter(const Collider& collider) {
-  const Transform& t = collider.GetTransform();
-  if (collider.center == Vec3(0.0f) && collider.Owner().Parent() == nullptr) return t.LocalPosition();
-  return t.TransformPoint(collider.center);
 }
 
 // Unity-style drag (v *= 1 / (1 + drag * dt) per step) expressed as Bullet's damping, v *= (1 - d)^dt

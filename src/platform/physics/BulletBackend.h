@@ -4,19 +4,13 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/physics/BackendShapes.h"
 
 namespace dw {
 
 class Collider;
 class RigidBody;
 struct SweepHit;
-
-/// Two colliders of the narrow phase whose shapes come within `distance` (negative: overlap).
-struct ColliderTouch {
-  Collider* a = nullptr;
-  Collider* b = nullptr;
-  float distance = 0.0f;
-};
 
 /// The Bullet side of the physics world: the only code that knows Bullet's types. It mirrors the
 /// registered colliders and bodies into a btDiscreteDynamicsWorld, lazily, at each Sync.

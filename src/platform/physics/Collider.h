@@ -9,6 +9,7 @@ namespace dw {
 
 class PhysicsWorld;
 class BulletBackend;
+class RapierBackend;
 class RigidBody;
 
 /// Base of the physics volumes. A collider on a body's object or on one of its children is part of
@@ -55,6 +56,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend class BulletBackend;
+  friend class RapierBackend;
 
   PhysicsWorld* world_ = nullptr;
   uint64_t physicsId_ = 0;  // order of joining, for a deterministic contact order

@@ -5,7 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/physics/RapierBackend.h"
+#else
 #include "platform/physics/BulletBackend.h"
+#endif
 #include "platform/physics/Collider.h"
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
@@ -38,7 +42,7 @@ const char* PhysicsWorld::CallName(EventKind kind) {
   return "contact";
 }
 
-PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<BulletBackend>()) { backend_->SetGravity(gravity_); }
+PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<PhysicsBackend>()) { backend_->SetGravity(gravity_); }
 
 PhysicsWorld::~PhysicsWorld() { backend_->Clear(); }
 

@@ -11,7 +11,14 @@
 
 namespace dw {
 
+// The simulation behind the world: Bullet on the desktop, Rapier in the browser (no Bullet reaches it)
+#ifdef __EMSCRIPTEN__
+class RapierBackend;
+using PhysicsBackend = RapierBackend;
+#else
 class BulletBackend;
+using PhysicsBackend = BulletBackend;
+#endif
 class Collider;
 class RigidBody;
 
@@ -85,7 +92,7 @@ class PhysicsWorld : public EngineModule {
   void Notify(Collider& self, Collider& other, EventKind kind);
   bool InWorld(const Collider* collider, uint64_t id) const;
 
-  std::unique_ptr<BulletBackend> backend_;
+  std::unique_ptr<PhysicsBackend> backend_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
   uint64_t nextColliderId_ = 1;

@@ -10,6 +10,7 @@ namespace dw {
 
 class PhysicsWorld;
 class BulletBackend;
+class RapierBackend;
 
 /// How `RigidBody::AddForce` applies its vector.
 enum class ForceMode {
@@ -75,6 +76,7 @@ class RigidBody : public Component {
  private:
   friend class PhysicsWorld;
   friend class BulletBackend;
+  friend class RapierBackend;
 
   // Mass as simulated: never zero or negative, whatever the field says
   float SimulatedMass() const;

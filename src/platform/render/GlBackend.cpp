@@ -1,6 +1,11 @@
 #include "platform/render/GlBackend.h"
 
+// The browser build draws with WebGL 2, which is OpenGL ES 3.0 with emscripten's own headers
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,188 @@
+// Driftwood in the browser: the page's address as the command line, the host on the page's canvas,
+// and the frame loop driven by the browser's display refresh.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/HCService.h"
+#include "game/ChainPlayer.h"
+#include "game/GameTypes.h"
+#include "game/PlayBot.h"
+#include "platform/CommandLine.h"
+#include "platform/Engine.h"
+#include "platform/PlatformTypes.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/base/Log.h"
+#include "platform/object/LoadError.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/web/WebPlatform.h"
+#include "platform/web/WebStorage.h"
+#include "persistence/DataService.h"
+#include "stock/Backpack.h"
+#include "stock/MechanicManager.h"
+#include "stock/Stock.h"
+
+namespace {
+
+// "?autoplay&seed=3" reads as "--autoplay --seed 3"
+EM_JS(char*, PageArguments, (), {
+  const words = [];
+  new URLSearchParams(location.search).forEach(function(value, key) {
+    words.push("--" + key);
+    if (value !== "") words.push(value);
+  });
+  const text = words.join("\n");
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    words.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return words;
+}
+
+struct Game {
+  std::unique_ptr<dw::Engine> engine;
+  std::optional<int64_t> frames;
+  bool stopped = false;
+};
+
+// Tells the page (and a test driving it) that the game stopped and why, as the desktop's exit code would
+EM_JS(void, ReportStop, (int code), {
+  Module.driftwoodExit = code;
+  if (Module.onDriftwoodExit) Module.onDriftwoodExit(code);
+});
+
+void Frame(void* argument) {
+  Game& game = *static_cast<Game*>(argument);
+  if (game.stopped) return;
+  dw::Engine& engine = *game.engine;
+  const bool done = engine.QuitRequested() || (game.frames && engine.FrameCount() >= *game.frames);
+  if (!done) {
+    engine.RunFrame(engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate()));
+    return;
+  }
+  // A normal quit: every component gets its disabled call, so progress is saved and then stored
+  game.stopped = true;
+  engine.Shutdown();
+  dw::WebStorage::StoreNow();
+  emscripten_cancel_main_loop();
+  ReportStop(engine.ExitCode());
+}
+
+Game* gGame = nullptr;
+
+int Refuse(const std::string& line) {
+  dw::Log::Error(line);
+  ReportStop(2);
+  return 2;
+}
+
+}  // namespace
+
+/// What the page (and a test driving it) can read of the game in play, as one line of JSON: the frame,
+/// the level and its chain position, the player's place and what the backpack holds by kind.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
+  static std::string text;
+  text = "{}";
+  if (gGame == nullptr || !gGame->engine) return text.c_str();
+  const dw::Engine& engine = *gGame->engine;
+  text = "{\"frame\":" + std::to_string(engine.FrameCount());
+  const auto& service = dw::game::HCService::instance;
+  if (service && service->dataService) {
+    text += ",\"currentLevel\":" + std::to_string(service->dataService->currentLevel) +
+            ",\"levelProgress\":" + std::to_string(service->dataService->levelProgress) +
+            ",\"soundOn\":" + (service->dataService->SoundOn ? "true" : "false");
+  }
+  if (service && service->mechanicManager && service->mechanicManager->playerObject) {
+    const dw::Vec3 at = service->mechanicManager->playerObject->transform.Position();
+    text += ",\"player\":[" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + "]";
+  }
+  if (service && service->mechanicManager && service->mechanicManager->backpack) {
+    static const char* const kKinds[] = {"Wood", "Board", "Rock", "Iron"};
+    std::map<std::string, int> carried;
+    for (const auto& stock : service->mechanicManager->backpack->stockList) {
+      const int kind = stock ? static_cast<int>(stock->stockType) : -1;
+      if (kind >= 0 && kind < 4) ++carried[kKinds[kind]];
+    }
+    text += ",\"carried\":{";
+    bool first = true;
+    for (const auto& [kind, count] : carried) {
+      text += (first ? "\"" : ",\"") + kind + "\":" + std::to_string(count);
+      first = false;
+    }
+    text += "}";
+  }
+  text += "}";
+  return text.c_str();
+}
+
+int main() {
+  char* raw = PageArguments();
+  const std::vector<std::string> args = SplitWords(raw);
+  std::free(raw);
+  std::string error;
+  auto line = dw::CommandLine::Parse(args, error);
+  if (!line) return Refuse("driftwood: the page's address asks for something unknown: " + error);
+  if (line->headless || line->editor || line->reminders || !line->inputFile.empty() || !line->screenshots.empty()) {
+    return Refuse("driftwood: the browser build plays in the page only (no headless, editor, reminders, input files or screenshots)");
+  }
+
+  dw::EngineOptions options;
+  options.assetsDir = "/assets";
+  options.dataDir = dw::WebStorage::kDataFolder;
+  options.firstScene = line->firstScene;
+  options.seed = line->seed;
+  options.memoryMb = line->memoryMb;
+
+  // The engine outlives main: the browser calls the frames after main has returned
+  auto* game = new Game();
+  gGame = game;
+  game->engine = std::make_unique<dw::Engine>(options);
+  game->frames = line->frames;
+  dw::Engine& engine = *game->engine;
+  if (engine.ClaimDataFolder() == dw::Engine::FolderClaim::InUse) {
+    return Refuse("driftwood: the game's saved progress is in use by another tab; close that one first");
+  }
+  try {
+    dw::InstallPlatform(engine);
+  } catch (const dw::LoadError& refused) {
+    return Refuse(std::string("Refused settings: ") + refused.what());
+  }
+  dw::game::RegisterGame(engine);
+  dw::Audio(engine).KeepRecord(false);
+  if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland(), false));
+  try {
+    engine.SetPlatform(dw::WebPlatform::Open());
+    engine.AddModule(std::make_unique<dw::Renderer>(engine, dw::RendererOptions{}));
+  } catch (const std::exception& failed) {
+    return Refuse(failed.what());
+  }
+  // The player closes ads with their close button
+  if (auto* ads = engine.FindModule<dw::LocalAdNetwork>()) ads->SetClosesByItself(false);
+  std::string audioError;
+  if (auto sound = engine.GetPlatform().OpenAudio(audioError)) {
+    dw::Audio(engine).SetBackend(std::move(sound));
+  } else {
+    dw::Log::Error("No sound, playing silently: " + audioError);
+  }
+  engine.Boot();
+  emscripten_set_main_loop_arg(Frame, game, 0, 1);
+  return 0;
+}

@@ -1,0 +1,87 @@
+# The browser build (preset `web`, emscripten): the same host and game compiled to WebAssembly, with
+# the browser's platform in src/platform/web/, Rapier for physics and SQLite from its amalgamation.
+# scripts/web fetches what this needs from npm and configures it; nothing here touches the desktop build.
+
+set(DRIFTWOOD_WEB_DEPS "${CMAKE_SOURCE_DIR}/web/node_modules" CACHE PATH "npm packages of web/package.json")
+set(DRIFTWOOD_SQLITE_DIR "" CACHE PATH "Folder holding sqlite3.c and sqlite3.h of the amalgamation")
+if(NOT EXISTS "${DRIFTWOOD_SQLITE_DIR}/sqlite3.c")
+  message(FATAL_ERROR "The browser build needs SQLite's amalgamation: run ./scripts/web (it unpacks it and sets DRIFTWOOD_SQLITE_DIR)")
+endif()
+if(NOT EXISTS "${DRIFTWOOD_WEB_DEPS}/@dimforge/rapier3d-compat/dist/rapier.mjs")
+  message(FATAL_ERROR "The browser build needs @dimforge/rapier3d-compat: run ./scripts/web (npm ci in web/)")
+endif()
+
+# Header-only libraries come from Debian's copies; only their own folders, never all of /usr/include
+set(DRIFTWOOD_WEB_INCLUDE "${CMAKE_BINARY_DIR}/include")
+foreach(folder nlohmann glm stb)
+  if(NOT EXISTS "/usr/include/${folder}")
+    message(FATAL_ERROR "/usr/include/${folder} is missing: run ./scripts/setup")
+  endif()
+  file(COPY "/usr/include/${folder}" DESTINATION "${DRIFTWOOD_WEB_INCLUDE}")
+endforeach()
+
+add_compile_definitions(DRIFTWOOD_VERSION="${PROJECT_VERSION}" GLM_FORCE_PURE)
+include_directories(SYSTEM "${DRIFTWOOD_WEB_INCLUDE}" "${CMAKE_SOURCE_DIR}/cmake/web-include")
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(driftwood_sqlite STATIC "${DRIFTWOOD_SQLITE_DIR}/sqlite3.c")
+target_include_directories(driftwood_sqlite SYSTEM PUBLIC "${DRIFTWOOD_SQLITE_DIR}")
+# One page is one copy of the game: exclusive locking lets WAL keep its index in memory (no shared mmap here)
+target_compile_definitions(driftwood_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
+                           SQLITE_DEFAULT_LOCKING_MODE=1 SQLITE_DQS=0)
+target_compile_options(driftwood_sqlite PRIVATE -w)
+
+# The host: the desktop's SDL platform and Bullet backend stay out, the browser's come in
+file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
+list(REMOVE_ITEM PLATFORM_SOURCES
+  "${CMAKE_SOURCE_DIR}/src/platform/HeadlessPlatform.cpp"
+  "${CMAKE_SOURCE_DIR}/src/platform/physics/BulletBackend.cpp")
+add_library(driftwood_platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(driftwood_platform PUBLIC src)
+target_link_libraries(driftwood_platform PRIVATE driftwood_sqlite)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
+  src/core/*.cpp src/persistence/*.cpp src/stock/*.cpp src/production/*.cpp src/harvest/*.cpp
+  src/level/*.cpp src/player/*.cpp src/presentation/*.cpp src/monetization/*.cpp src/game/*.cpp)
+add_library(driftwood_game STATIC ${GAME_SOURCES})
+target_include_directories(driftwood_game PUBLIC src)
+target_link_libraries(driftwood_game PUBLIC driftwood_platform)
+
+# The page's program: the assets and the UI face ride in one preloaded package beside it
+set(DRIFTWOOD_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+add_executable(driftwood app/WebMain.cpp)
+target_link_libraries(driftwood PRIVATE driftwood_game)
+set_target_properties(driftwood PROPERTIES SUFFIX ".js")
+target_link_options(driftwood PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+  "--preload-file=${DRIFTWOOD_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
+set_property(TARGET driftwood APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+
+# The page around it, and Rapier's module it imports
+foreach(file index.html physics.js)
+  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
+endforeach()
+configure_file("${DRIFTWOOD_WEB_DEPS}/@dimforge/rapier3d-compat/dist/rapier.mjs" "${CMAKE_BINARY_DIR}/rapier.mjs" COPYONLY)
+
+# The host's physics tests against Rapier, run in node (tests/web/physics.test.mjs): the behaviour
+# the desktop checks with Bullet holds for the browser's simulation too. GoogleTest from Debian's source.
+set(DRIFTWOOD_GTEST_SOURCE "/usr/src/googletest/googletest")
+if(EXISTS "${DRIFTWOOD_GTEST_SOURCE}/src/gtest-all.cc")
+  add_library(driftwood_web_gtest STATIC "${DRIFTWOOD_GTEST_SOURCE}/src/gtest-all.cc")
+  target_include_directories(driftwood_web_gtest SYSTEM PUBLIC "${DRIFTWOOD_GTEST_SOURCE}/include"
+                             PRIVATE "${DRIFTWOOD_GTEST_SOURCE}")
+  target_compile_definitions(driftwood_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+  target_compile_options(driftwood_web_gtest PRIVATE -w)
+  add_executable(driftwood_physics_tests tests/platform/PhysicsTest.cpp tests/support/TestHost.cpp
+                 "${DRIFTWOOD_GTEST_SOURCE}/src/gtest_main.cc")
+  target_include_directories(driftwood_physics_tests PRIVATE tests)
+  target_link_libraries(driftwood_physics_tests PRIVATE driftwood_platform driftwood_web_gtest)
+  set_target_properties(driftwood_physics_tests PROPERTIES SUFFIX ".js")
+  target_link_options(driftwood_physics_tests PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+                      -sEXIT_RUNTIME=1 -sNODERAWFS=1)
+endif()

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebWindow.h"
+
+namespace dw {
+
+/// The browser platform (emscripten): the page's canvas with WebGL 2, touches, mouse and keys into the
+/// engine, the page going out of sight as application pause (progress saved and stored) and back as
+/// resume, the browser's frame clock, OpenAL sound (Web Audio underneath), stb_image pictures and
+/// stb_truetype text. The data folder lives in the browser's IndexedDB; what is written there is
+/// stored at the start of the next frame and when the page goes away.
+class WebPlatform : public Platform {
+ public:
+  /// Opens the canvas's WebGL 2 context; throws `WindowError` with a line for the player.
+  static std::unique_ptr<WebPlatform> Open();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  /// Hands the queued touches, clicks and keys to the engine; follows the page's size.
+  void PumpEvents(Engine& engine) override;
+  /// Real time since the last frame (the browser calls once per display refresh).
+  double FrameStep(double targetStep) override;
+  /// The canvas.
+  Window* GetWindow() override { return window_.get(); }
+  /// OpenAL on the browser's audio; it starts sounding after the player's first touch.
+  std::unique_ptr<AudioBackend> OpenAudio(std::string& error) override;
+  /// Phones' browsers only vibrate; a vibration of that length when the page may.
+  void Rumble(float strength, int64_t milliseconds) override;
+  /// Reads a picture through stb_image.
+  std::optional<ImageData> LoadImage(const std::filesystem::path& file, std::string& error) override;
+  /// Text through stb_truetype, in DejaVu Sans Bold unless told otherwise.
+  std::unique_ptr<TextRasterizer> LoadFont(const std::filesystem::path& fontFile) override;
+
+  /// The page went out of sight (true) or came back (false).
+  void OnPageHidden(bool hidden);
+
+ private:
+  explicit WebPlatform(std::unique_ptr<WebWindow> window);
+  void ReportSize(Engine& engine);
+
+  std::unique_ptr<WebWindow> window_;
+  WebInput input_;
+  Engine* engine_ = nullptr;
+  double lastFrameMs_ = 0.0;
+  bool clockStarted_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace dw

@@ -1,0 +1,222 @@
+// The browser build in a real headless Chromium, driven over its DevTools protocol as a phone
+// (390x844 CSS pixels at a device pixel ratio of 3, touch): it loads and draws the first island, a
+// finger drag walks the player, and what the game stores survives a reload and a hidden page.
+// Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import { createRequire } from "node:module";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { fileURLToPath } from "node:url";
+import path from "node:path";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const build = path.join(root, "build/web");
+const chromium = ["chromium", "chromium-browser"]
+  .map((name) => spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim())
+  .find((found) => found);
+const missing = !chromium ? "no chromium on this machine (scripts/setup web installs it)"
+  : !existsSync(path.join(build, "driftwood.wasm")) ? "no browser build (scripts/web makes build/web)" : null;
+
+const figures = path.join(build, "browser-figures.txt");
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Colour classes of the island look, as the desktop's window tests have them
+const isGreenery = ([r, g, b]) => g > r + 15 && g > b + 15;
+const isSand = ([r, g, b]) => r > 180 && g > 160 && b < g - 30 && r >= g;
+
+describe("the browser build on a phone", { skip: missing ?? false }, () => {
+  let server;
+  let address;
+  let browser;
+
+  before(async () => {
+    rmSync(figures, { force: true });
+    const require = createRequire(path.join(root, "web/package.json"));
+    const puppeteer = require("puppeteer-core");
+    server = spawn("python3", [path.join(root, "web/serve.py"), build, "--port", "0", "--quiet"],
+      { stdio: ["ignore", "pipe", "inherit"] });
+    address = await new Promise((resolve, reject) => {
+      server.stdout.on("data", (chunk) => {
+        const found = /at (http:\S+)/.exec(String(chunk));
+        if (found) resolve(found[1]);
+      });
+      server.on("exit", (code) => reject(new Error(`the page server stopped (${code})`)));
+    });
+    browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.kill();
+  });
+
+  // A fresh tab as a phone; its console is kept for the checks and for failure messages
+  async function openPhone(query = "") {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
+    page.lines = [];
+    page.on("console", (message) => page.lines.push(message.text()));
+    page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
+    const opened = Date.now();
+    await page.goto(address + query, { waitUntil: "load" });
+    page.opened = opened;
+    return page;
+  }
+
+  const stateOf = (page) => page.evaluate(() =>
+    typeof Module !== "undefined" && Module.calledRun && Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())) : {});
+
+  async function waitFor(page, what, check, seconds = 90) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const state = await stateOf(page);
+      if (check(state, page.lines)) return state;
+      if (Date.now() > until) {
+        assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}; console:\n` +
+          page.lines.slice(-15).join("\n"));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  }
+
+  // Play has begun: the splash is gone and the player stands on the island
+  const waitForPlay = (page) => waitFor(page, "the first island in play",
+    (state, lines) => state.player && lines.some((line) => line.includes("SplashOff is Fired")));
+
+  // The page as the phone shows it, as rows of [r, g, b] on a grid of CSS pixels
+  async function picture(page, step = 3) {
+    const png = await page.screenshot({ encoding: "base64" });
+    return page.evaluate(async (data, gridStep) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + data;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height).data;
+      const scale = image.width / innerWidth;
+      const rows = [];
+      for (let y = 0; y < innerHeight; y += gridStep) {
+        const row = [];
+        for (let x = 0; x < innerWidth; x += gridStep) {
+          const at = (Math.floor(y * scale) * image.width + Math.floor(x * scale)) * 4;
+          row.push([pixels[at], pixels[at + 1], pixels[at + 2]]);
+        }
+        rows.push(row);
+      }
+      return rows;
+    }, png, step);
+  }
+
+  // Share of a region (fractions of the width and height) whose pixels are of a colour class
+  function share(rows, region, isOfClass) {
+    let all = 0;
+    let hits = 0;
+    const [left, top, right, bottom] = region;
+    rows.forEach((row, y) => row.forEach((pixel, x) => {
+      const fx = x / row.length;
+      const fy = y / rows.length;
+      if (fx < left || fx >= right || fy < top || fy >= bottom) return;
+      ++all;
+      if (isOfClass(pixel)) ++hits;
+    }));
+    return all ? hits / all : 0;
+  }
+
+  test("the page loads at the phone's full density and draws the first island", async () => {
+    const page = await openPhone();
+    await waitFor(page, "the first frame", (state) => state.frame >= 1);
+    const firstFrame = Date.now() - page.opened;
+    await waitForPlay(page);
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(canvas, [390 * 3, 844 * 3], "the canvas draws every device pixel");
+    // Past the camera's first glide
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const rows = await picture(page);
+    const colours = new Set(rows.flat().map((pixel) => pixel.join(","))).size;
+    assert.ok(colours > 50, `a frame of the island is not a few flat colours (${colours})`);
+    assert.ok(share(rows, [0, 0, 1, 0.9], isGreenery) > 0.3, "the follow camera looks down on the grass");
+    assert.ok(share(rows, [0.45, 0.42, 0.55, 0.5], isGreenery) < 0.5, "the player stands in the middle of the picture");
+    assert.ok(share(rows, [0, 0, 1, 1], isSand) > 0.01, "the beach shows at the island's edge");
+    assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.join("\n"));
+    const [frameA, timeA] = [(await stateOf(page)).frame, Date.now()];
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const frameTime = (Date.now() - timeA) / Math.max(1, (await stateOf(page)).frame - frameA);
+    report(`first frame ${firstFrame} ms after the page was opened; frame time on the first island ` +
+      `${frameTime.toFixed(0)} ms at 390x844 @3 (headless Chromium, SwiftShader)`);
+    const download = ["index.html", "physics.js", "rapier.mjs", "driftwood.js", "driftwood.wasm", "driftwood.data"]
+      .reduce((sum, file) => sum + gzipSync(readFileSync(path.join(build, file)), { level: 9 }).length, 0);
+    report(`download ${(download / 1e6).toFixed(2)} MB gzip-compressed (page, JS, wasm, assets)`);
+    await page.close();
+  });
+
+  test("a finger dragged on the screen walks the player, and a second finger is ignored", async () => {
+    const page = await openPhone();
+    const start = await waitForPlay(page);
+    const client = await page.createCDPSession();
+    const touch = (type, points) => client.send("Input.dispatchTouchEvent", {
+      type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+    // The stick measures the drag from where the finger went down: down, then up the screen, held there
+    await touch("touchStart", [[195, 600, 1]]);
+    await touch("touchMove", [[195, 520, 1]]);
+    // A second finger comes and goes far off to the side; the first one keeps steering
+    await touch("touchStart", [[195, 520, 1], [60, 700, 2]]);
+    await touch("touchMove", [[195, 500, 1], [300, 300, 2]]);
+    await touch("touchMove", [[195, 500, 1]]);
+    const moved = await waitFor(page, "the player walking while the finger is held",
+      (state) => Math.hypot(state.player[0] - start.player[0], state.player[2] - start.player[2]) > 0.5, 60);
+    await touch("touchEnd", []);
+    // Up the screen is away from the camera, along -z; the second finger pulled to the side would bend it
+    const along = start.player[2] - moved.player[2];
+    const aside = Math.abs(moved.player[0] - start.player[0]);
+    assert.ok(along > 0.3 && aside < along / 2,
+      `the player walked up the screen: ${JSON.stringify(start.player)} -> ${JSON.stringify(moved.player)}`);
+    // Let go: the player stops
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const stopped = await stateOf(page);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const later = await stateOf(page);
+    assert.ok(Math.hypot(later.player[0] - stopped.player[0], later.player[2] - stopped.player[2]) < 0.05,
+      "the player stands still once the finger is up");
+    await page.close();
+  });
+
+  test("what the game stores survives a reload, and hiding the page stores it", async () => {
+    const page = await openPhone();
+    await waitForPlay(page);
+    const before = await stateOf(page);
+    assert.equal(before.soundOn, true, "a new player starts with sound on");
+    // The sound switch in the top-right corner stores the choice at once
+    await page.touchscreen.tap(372, 31);
+    await waitFor(page, "the sound switched off", (state) => state.soundOn === false, 30);
+    // Stored after the frame that wrote it: nothing left to store, none running
+    await page.waitForFunction(() => !Module.driftwoodStorage.changed && !Module.driftwoodStorage.running,
+      { polling: 200, timeout: 30000 });
+    await page.reload({ waitUntil: "load" });
+    page.lines.length = 0;
+    const reloaded = await waitForPlay(page);
+    assert.equal(reloaded.soundOn, false, "the switch came back from the browser's storage");
+
+    // Another tab in front hides this one: the game pauses, saves, and the folder is stored
+    const storesBefore = await page.evaluate(() => Module.driftwoodStorage.stores);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === "hidden", { polling: 100, timeout: 10000 });
+    await page.waitForFunction((n) => Module.driftwoodStorage.stores > n, { polling: 200, timeout: 30000 }, storesBefore);
+    await page.bringToFront();
+    await other.close();
+    await page.close();
+  });
+});
+
+// Figures for the record (benchmarks, not checks), in build/web/browser-figures.txt
+function report(line) {
+  mkdirSync(build, { recursive: true });
+  writeFileSync(figures, line + "\n", { flag: "a" });
+  console.log("# " + line);
+}
