@@ -75,18 +75,22 @@ int main(int argc, char** argv) {
   size_t objectsMax = 0;
   std::vector<std::string> errorLines;
   std::printf("islands  frame      rss_kb  peak_kb  heap_kb  objects  pool\n");
+  // The capture would grow for hours, and its own growth would read as the game's: every ten seconds of
+  // play only its error lines are kept
+  const auto keepErrorLines = [&] {
+    for (const dw::LogLine& line : log.Lines()) {
+      if (line.error) errorLines.push_back(line.text);
+    }
+    log.Clear();
+  };
   for (int64_t frame = 0; frame < frames && !engine.QuitRequested(); ++frame) {
     engine.RunFrame();
+    if (frame % 600 == 0) keepErrorLines();
     dw::game::HCService* hub = dw::game::HCService::instance.Get();
     if (hub == nullptr || hub->dataService.Get() == nullptr || hub->mechanicManager.Get() == nullptr) continue;
     poolMax = std::max(poolMax, hub->mechanicManager->stockList.size());
     const int current = hub->dataService->currentLevel;
     if (current == island) continue;
-    // The capture would grow for hours: keep only its error lines
-    for (const dw::LogLine& line : log.Lines()) {
-      if (line.error) errorLines.push_back(line.text);
-    }
-    log.Clear();
     // A new island has begun: the one before it is fully unloaded by now
     island = current;
     ++islandsPlayed;
@@ -108,10 +112,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   engine.Shutdown();
-
-  for (const dw::LogLine& line : log.Lines()) {
-    if (line.error) errorLines.push_back(line.text);
-  }
+  keepErrorLines();
   for (const std::string& line : errorLines) std::printf("error line: %s\n", line.c_str());
   const int errors = static_cast<int>(errorLines.size());
   std::printf("game time %.1f h, %d islands; after island 1: peak %ld kB -> %ld kB, rss %ld kB -> %ld kB now, "
