@@ -16,6 +16,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/object/LoadError.h"
+#include "platform/render/QualityPresets.h"
 #include "platform/base/Log.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -112,6 +113,17 @@ int main(int argc, char** argv) {
   } catch (const dw::LoadError& refused) {
     dw::Log::Error(std::string("Refused settings: ") + refused.what());
     return 2;
+  }
+  // The graphics presets are read here, headless too, so a broken file is refused before play
+  // rather than only once a window draws with the built-in ones
+  const std::filesystem::path presets = options.assetsDir / "config" / "quality.json";
+  if (std::error_code missing; std::filesystem::exists(presets, missing)) {
+    try {
+      (void)dw::QualityPresets::Read(presets);
+    } catch (const dw::LoadError& refused) {
+      dw::Log::Error(std::string("Refused the quality presets ") + refused.what());
+      return 2;
+    }
   }
   dw::game::RegisterGame(engine);
   // Nobody reads back which clips played or which vibrations were asked for; a record kept for hours

@@ -21,6 +21,7 @@
 #include "platform/object/ObjectTemplate.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/QualityPresets.h"
 #include "platform/services/AdSettings.h"
 #include "platform/ui/Sprite.h"
 #include "support/TestHost.h"
@@ -80,6 +81,8 @@ void LoadThroughItsLoader(dw::Engine& engine, const std::string& relative) {
   const std::string folder = relative.substr(0, relative.find('/'));
   if (relative == "config/ads.json") {
     dw::AdSettings::Load(engine.Options().assetsDir, {});
+  } else if (relative == "config/quality.json") {
+    (void)dw::QualityPresets::Read(engine.Options().assetsDir / relative);
   } else if (folder == "config") {
     assets.LoadAny(typeid(dw::Asset), relative, requester);
   } else if (folder == "templates") {
@@ -168,7 +171,8 @@ TEST(ShippedFileNumbers, AnOverflowingNumberInASceneEndsTheRunWithOneLineNamingT
 // From outside: the built program, shipped assets with one number overflowing, exits 2 with one line
 TEST(ShippedFileNumbers, TheProgramRefusesAnOverflowingNumberWithExitTwoAndOneLine) {
   for (const std::string relative : {"config/PlayerConfiguration.json", "templates/Converter.json", "animations/Player.json",
-                                     "meshes/Axe.json", "scenes/Level 0.json", "config/ads.json"}) {
+                                     "meshes/Axe.json", "scenes/Level 0.json", "config/ads.json",
+                                     "config/quality.json"}) {
     dw::test::TempDir folder;
     const fs::path assets = folder.Path() / "assets";
     fs::copy(DRIFTWOOD_SOURCE_ASSETS, assets, fs::copy_options::recursive);

@@ -265,7 +265,8 @@ TEST_P(WindowTest, EachQualityLevelDrawsTheIslandWithItsOwnPreset) {
     auto isGround = [](Rgb p) { return IsGreenery(p) || IsSand(p); };
     EXPECT_GT(frame.Share(Region{0.0f, 0.8f, 1.0f, 0.9f}, isGround), 0.9f) << frame.Describe(Region{0.0f, 0.8f, 1.0f, 0.9f});
     EXPECT_GT(frame.Share(Region{0.93f, 0.45f, 1.0f, 0.6f}, isGround), 0.9f) << frame.Describe(Region{0.93f, 0.45f, 1.0f, 0.6f});
-    EXPECT_LT(frame.Share(Region{0.45f, 0.42f, 0.55f, 0.5f}, IsGreenery), 0.5f) << "the player in the middle";
+    const Region player{0.45f, 0.57f, 0.55f, 0.64f};
+    EXPECT_LT(frame.Share(player, IsGreenery), 0.5f) << "the player in the lower middle: " << frame.Describe(player);
   }
 }
 
