@@ -140,7 +140,7 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     const colours = new Set(rows.flat().map((pixel) => pixel.join(","))).size;
     assert.ok(colours > 50, `a frame of the island is not a few flat colours (${colours})`);
     assert.ok(share(rows, [0, 0, 1, 0.9], isGreenery) > 0.3, "the follow camera looks down on the grass");
-    assert.ok(share(rows, [0.45, 0.42, 0.55, 0.5], isGreenery) < 0.5, "the player stands in the middle of the picture");
+    assert.ok(share(rows, [0.45, 0.57, 0.55, 0.64], isGreenery) < 0.5, "the player stands in the lower middle of the picture");
     assert.ok(share(rows, [0, 0, 1, 1], isSand) > 0.01, "the beach shows at the island's edge");
     assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.join("\n"));
     const [frameA, timeA] = [(await stateOf(page)).frame, Date.now()];
