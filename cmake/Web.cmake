@@ -35,9 +35,7 @@ target_compile_options(driftwood_sqlite PRIVATE -w)
 # The host: the desktop's SDL platform and Bullet backend stay out, the browser's come in
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
-list(REMOVE_ITEM PLATFORM_SOURCES
-  "${CMAKE_SOURCE_DIR}/src/platform/HeadlessPlatform.cpp"
-  "${CMAKE_SOURCE_DIR}/src/platform/physics/BulletBackend.cpp")
+list(REMOVE_ITEM PLATFORM_SOURCES "${CMAKE_SOURCE_DIR}/src/platform/physics/BulletBackend.cpp")
 add_library(driftwood_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(driftwood_platform PUBLIC src)
 target_link_libraries(driftwood_platform PRIVATE driftwood_sqlite)

@@ -1,8 +1,8 @@
+// The parts of a run without a window that every build shares. How pictures and text are read is the
+// build's own: sdl/SdlHeadlessReaders.cpp on the desktop, web/WebHeadlessPlatform.cpp in the browser.
 #include "platform/HeadlessPlatform.h"
 
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/sdl/ImageFile.h"
-#include "platform/sdl/SdlTextRasterizer.h"
 
 namespace dw {
 
@@ -16,14 +16,6 @@ std::unique_ptr<AudioBackend> HeadlessPlatform::OpenAudio(std::string& error) {
 void HeadlessPlatform::Rumble(float strength, int64_t milliseconds) {
   (void)strength;
   (void)milliseconds;
-}
-
-std::optional<ImageData> HeadlessPlatform::LoadImage(const std::filesystem::path& file, std::string& error) {
-  return ReadImageFile(file, error);
-}
-
-std::unique_ptr<TextRasterizer> HeadlessPlatform::LoadFont(const std::filesystem::path& fontFile) {
-  return std::make_unique<SdlTextRasterizer>(fontFile);
 }
 
 }  // namespace dw

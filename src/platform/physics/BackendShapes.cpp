@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 
@@ -50,6 +51,17 @@ Vec3 WorldCenter(const Collider& collider) {
   const Transform& t = collider.GetTransform();
   if (collider.center == Vec3(0.0f) && collider.Owner().Parent() == nullptr) return t.LocalPosition();
   return t.TransformPoint(collider.center);
+}
+
+BodySettings SettingsOf(const RigidBody& body) {
+  return BodySettings{body.mass,       body.drag,           body.angularDrag,     body.useGravity,
+                      body.isKinematic, body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ};
+}
+
+void ReportNonFiniteStep(const RigidBody& body) {
+  Log::Error("Physics: '" + body.Owner().Path() +
+             "' came out of a physics step with a non-finite position or speed (a mass, size or force far "
+             "out of range); it is put back where it was, at rest");
 }
 
 }  // namespace dw

@@ -32,4 +32,22 @@ void PlaceInBody(const Collider& collider, const RigidBody& body, Vec3& position
 /// Where a collider's volume sits in the world.
 Vec3 WorldCenter(const Collider& collider);
 
+/// The settings of a body that make a backend build its simulated body again when one changes.
+struct BodySettings {
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.0f;
+  bool useGravity = true;
+  bool kinematic = false;
+  bool freezeX = false;
+  bool freezeY = false;
+  bool freezeZ = false;
+  bool operator==(const BodySettings&) const = default;
+};
+
+/// The body's settings as they stand now.
+BodySettings SettingsOf(const RigidBody& body);
+/// The one error line for a body that a step left with a non-finite placement or speed.
+void ReportNonFiniteStep(const RigidBody& body);
+
 }  // namespace dw

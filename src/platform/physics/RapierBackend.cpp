@@ -7,8 +7,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
+#include "platform/physics/BackendShapes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -105,23 +105,6 @@ struct ColliderRecord {
   Quat lastRotation = math::Identity();
   int id = 0;  // the page's collider, 0 when none
 };
-
-struct BodySettings {
-  float mass = 1.0f;
-  float drag = 0.0f;
-  float angularDrag = 0.0f;
-  bool useGravity = true;
-  bool kinematic = false;
-  bool freezeX = false;
-  bool freezeY = false;
-  bool freezeZ = false;
-  bool operator==(const BodySettings&) const = default;
-};
-
-BodySettings SettingsOf(const RigidBody& body) {
-  return BodySettings{body.mass,       body.drag,           body.angularDrag,     body.useGravity,
-                      body.isKinematic, body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ};
-}
 
 struct BodyRecord {
   RigidBody* body = nullptr;
@@ -433,9 +416,7 @@ void RapierBackend::Step(float seconds) {
       // The solver overflowed (a mass, size or push far out of range): a NaN placement would stay for
       // good and refuse every query near it, so the body goes back to its last placement, at rest
       if (!record.reportedBlowUp) {
-        Log::Error("Physics: '" + body.Owner().Path() +
-                   "' came out of a physics step with a non-finite position or speed (a mass, size or force far "
-                   "out of range); it is put back where it was, at rest");
+        ReportNonFiniteStep(body);
         record.reportedBlowUp = true;
       }
       const std::array<float, 7> pose = Pose(record.lastPosition, record.lastRotation);
