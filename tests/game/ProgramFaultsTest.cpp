@@ -124,6 +124,51 @@ TEST(ProgramFaults, AReadOnlyDataFolderWithASaveLeavesEveryFileByteIdentical) {
   EXPECT_EQ(count, before.size()) << "nothing was added";
 }
 
+// A save made read-only in a folder the game may write: nothing may appear beside it (SQLite's side
+// files would take the file's read-only mode and keep every later run from saving), and once the player
+// makes it writable again the next run saves as usual
+TEST(ProgramFaults, AReadOnlySaveGetsNothingBesideItAndSavesAgainOnceWritable) {
+  dw::test::TempDir folder;
+  const fs::path data = folder.Path() / "data";
+  StoreInts(data, {{"currentLevel", 1}, {"MaxWoodConverterLevel", 2}});
+  ASSERT_EQ(RunProgram(folder.Path(), "--frames 50 --data-dir " + Quote(data)).exitCode, 0);
+  std::string prefix;
+  if (geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "running as root without setpriv";
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(chown(data.c_str(), 65534, 65534), 0);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+      ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+    }
+  }
+  const fs::path save = data / "progress.db";
+  const std::string bytes = ReadAll(save);
+  fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const ProgramRun readOnly = RunProgram(folder.Path(), "--frames 300 --data-dir " + Quote(data), prefix);
+  EXPECT_EQ(readOnly.exitCode, 0);
+  EXPECT_TRUE(AnyContains(readOnly.err, "progress.db")) << "the store says why it can't be used";
+  ASSERT_FALSE(readOnly.err.empty());
+  EXPECT_NE(readOnly.err.back().find("Progress was not saved"), std::string::npos) << readOnly.err.back();
+  EXPECT_EQ(ReadAll(save), bytes);
+  for (const char* side : {"-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(fs::exists(data / (std::string("progress.db") + side))) << side << " was made beside the save";
+  }
+
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  // The bot fills the island's first stage within these frames, and the quit saves it
+  const ProgramRun writable =
+      RunProgram(folder.Path(), "--autoplay --frames 2000 --data-dir " + Quote(data), prefix);
+  EXPECT_EQ(writable.exitCode, 0);
+  EXPECT_TRUE(writable.err.empty()) << writable.err.front();
+  auto store = dw::KeyValueStore::Open(save);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("currentLevel", -1), 1);
+  EXPECT_EQ(store->GetInt("MaxWoodConverterLevel", -1), 2);
+  EXPECT_GE(store->GetInt("levelProgress", -1), 1) << "the writable run saved its progress";
+}
+
 TEST(ProgramFaults, AFolderInUseByAnotherCopyIsRefusedWithCode2) {
   dw::test::TempDir folder;
   const fs::path data = folder.Path() / "data";

@@ -1,6 +1,7 @@
 #include "platform/services/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -148,8 +149,23 @@ std::string Hex32(int64_t value) {
   return text;
 }
 
+/// Why we may not write the store file or a file SQLite keeps beside it, or nothing. Asked before SQLite
+/// opens the store: opening a read-only store makes its side files with the store's own read-only mode,
+/// and those would keep every later run from saving even after the player makes the store writable again.
+std::optional<std::string> NotWritable(const fs::path& file) {
+  for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+    fs::path path = file;
+    path += side;
+    if (::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0) continue;
+    if (*side == '\0') return "the file is read-only";
+    return "the file " + Quoted(path) + " beside it is read-only";
+  }
+  return std::nullopt;
+}
+
 /// Opens `file` and checks that it is a store of ours, giving an empty database its schema.
 Checked OpenAndCheck(const fs::path& file, Connection& connection) {
+  if (std::optional<std::string> reason = NotWritable(file)) return {Verdict::Unavailable, std::move(*reason)};
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -212,6 +228,10 @@ Checked OpenAndCheck(const fs::path& file, Connection& connection) {
     Log::Error("Progress store " + Quoted(file) + " could not switch to WAL; it keeps a rollback journal");
   }
   if ((code = Execute(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return Failure(db, code);
+  // Some ways of not being writable only show at the first write (a side file of another user, say):
+  // found now, the game plays from memory and says so, instead of failing each save later
+  if ((code = Execute(db, "BEGIN IMMEDIATE")) != SQLITE_OK) return Failure(db, code);
+  if ((code = Execute(db, "ROLLBACK")) != SQLITE_OK) return Failure(db, code);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {};
 }
