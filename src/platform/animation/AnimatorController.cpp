@@ -61,7 +61,7 @@ std::vector<Controller::Key> ReadKeys(const Json& list, float length, bool scala
   }
   std::vector<Controller::Key> keys;
   for (size_t i = 0; i < list.size(); ++i) {
-    FieldScope scope(context, "[" + std::to_string(i) + "]");
+    FieldScope scope(context, i);
     const Json& entry = list[i];
     Controller::Key key;
     if (scalar) {
@@ -205,7 +205,7 @@ std::vector<Controller::Transition> ReadTransitions(const Json& list, const Cont
   if (!list.is_array()) context.Fail("expected a list of transitions");
   std::vector<Controller::Transition> transitions;
   for (size_t i = 0; i < list.size(); ++i) {
-    FieldScope transitionScope(context, "[" + std::to_string(i) + "]");
+    FieldScope transitionScope(context, i);
     const Json& entry = RequireObject(list[i], context, "{\"from\": ..., \"to\": ..., \"conditions\": [...]}");
     RefuseUnknownKeys(entry, {"from", "to", "conditions", "exitTime", "duration"}, context);
     Controller::Transition transition;
@@ -225,7 +225,7 @@ std::vector<Controller::Transition> ReadTransitions(const Json& list, const Cont
       const Json& conditions = entry["conditions"];
       if (!conditions.is_array()) context.Fail("expected a list of conditions");
       for (size_t c = 0; c < conditions.size(); ++c) {
-        FieldScope conditionScope(context, "[" + std::to_string(c) + "]");
+        FieldScope conditionScope(context, c);
         transition.conditions.push_back(ReadCondition(conditions[c], controller, context));
       }
     }

@@ -12,11 +12,20 @@
 #include <system_error>
 
 namespace dw {
+
+std::string QuotedPath(const std::filesystem::path& path) {
+  // Appended piece by piece: GCC 12 warns falsely about overlapping copies in "\"" + text + "\""
+  std::string quoted;
+  quoted.reserve(path.native().size() + 2);
+  quoted += '"';
+  quoted += path.native();
+  quoted += '"';
+  return quoted;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 /// Renames without ever replacing an existing file; false with errno set on failure.
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
@@ -37,7 +46,7 @@ std::optional<fs::path> WriteTemporary(const fs::path& file, const std::string& 
   const fs::path temporary = file.parent_path() / (file.filename().string() + ".tmp-" + std::to_string(::getpid()));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = "cannot create " + Quoted(temporary) + ": " + std::strerror(errno);
+    error = "cannot create " + QuotedPath(temporary) + ": " + std::strerror(errno);
     return std::nullopt;
   }
   size_t written = 0;
@@ -51,7 +60,7 @@ std::optional<fs::path> WriteTemporary(const fs::path& file, const std::string& 
   const int savedErrno = errno;
   const bool closed = ::close(fd) == 0;
   if (!complete || !closed) {
-    error = "cannot write " + Quoted(temporary) + ": " + std::strerror(complete ? errno : savedErrno);
+    error = "cannot write " + QuotedPath(temporary) + ": " + std::strerror(complete ? errno : savedErrno);
     ::unlink(temporary.c_str());
     return std::nullopt;
   }
@@ -73,7 +82,7 @@ std::optional<std::string> DataFile::Read(const fs::path& file, std::string& err
   if (!fs::exists(fs::symlink_status(file, status))) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = "cannot open " + Quoted(file) + ": " + std::strerror(errno);
+    error = "cannot open " + QuotedPath(file) + ": " + std::strerror(errno);
     return std::nullopt;
   }
   std::ostringstream text;
@@ -85,7 +94,7 @@ bool DataFile::WriteAtomically(const fs::path& file, const std::string& text, st
   const std::optional<fs::path> temporary = WriteTemporary(file, text, error);
   if (!temporary) return false;
   if (::rename(temporary->c_str(), file.c_str()) != 0) {
-    error = "cannot rename " + Quoted(*temporary) + " to " + Quoted(file) + ": " + std::strerror(errno);
+    error = "cannot rename " + QuotedPath(*temporary) + " to " + QuotedPath(file) + ": " + std::strerror(errno);
     ::unlink(temporary->c_str());
     return false;
   }
@@ -98,7 +107,7 @@ bool DataFile::CreateAtomically(const fs::path& file, const std::string& text, s
   const std::optional<fs::path> temporary = WriteTemporary(file, text, error);
   if (!temporary) return false;
   if (!RenameNoReplace(*temporary, file)) {
-    if (errno != EEXIST) error = "cannot rename " + Quoted(*temporary) + " to " + Quoted(file) + ": " + std::strerror(errno);
+    if (errno != EEXIST) error = "cannot rename " + QuotedPath(*temporary) + " to " + QuotedPath(file) + ": " + std::strerror(errno);
     ::unlink(temporary->c_str());
     return false;
   }
@@ -138,7 +147,7 @@ std::optional<fs::path> DataFile::MoveAside(const fs::path& file, std::string& e
       const fs::path companion = withSuffix(file, suffix);
       if (!exists(companion)) continue;
       if (!RenameNoReplace(companion, withSuffix(target, suffix))) {
-        error = "moved it to " + Quoted(target) + " but not its " + suffix + " file: " + std::strerror(errno);
+        error = "moved it to " + QuotedPath(target) + " but not its " + suffix + " file: " + std::strerror(errno);
         return std::nullopt;
       }
     }

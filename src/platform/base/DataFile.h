@@ -6,6 +6,9 @@
 
 namespace dw {
 
+/// A path in double quotes, as error lines show file names.
+std::string QuotedPath(const std::filesystem::path& path);
+
 /// Small files in the data folder that must survive a crash whole: written to a temporary file and
 /// renamed into place, never replaced by accident, and moved aside (never deleted) when unreadable.
 class DataFile {

@@ -175,7 +175,7 @@ struct FieldCodec<std::vector<E>> {
       }
     } restore{c, savedList, savedRead};
     for (size_t i = 0; i < v.size(); ++i) {
-      FieldScope scope(c, "[" + std::to_string(i) + "]");
+      FieldScope scope(c, i);
       if constexpr (std::is_same_v<E, bool>) {
         bool value = false;
         FieldCodec<bool>::Read(v[i], value, c);

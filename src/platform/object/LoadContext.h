@@ -49,6 +49,12 @@ class FieldScope {
   FieldScope(LoadContext& context, const std::string& suffix) : context_(context), saved_(context.field) {
     context_.field += suffix;
   }
+  /// The scope of a list's entry: "[index]" appended.
+  FieldScope(LoadContext& context, size_t index) : context_(context), saved_(context.field) {
+    context_.field += '[';
+    context_.field += std::to_string(index);
+    context_.field += ']';
+  }
   ~FieldScope() { context_.field = saved_; }
   FieldScope(const FieldScope&) = delete;
   FieldScope& operator=(const FieldScope&) = delete;

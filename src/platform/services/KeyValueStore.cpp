@@ -60,7 +60,6 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 /// What opening a file showed.
 enum class Verdict { Ready, Unreadable, Unavailable };
@@ -158,7 +157,7 @@ std::optional<std::string> NotWritable(const fs::path& file) {
     path += side;
     if (::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0) continue;
     if (*side == '\0') return "the file is read-only";
-    return "the file " + Quoted(path) + " beside it is read-only";
+    return "the file " + QuotedPath(path) + " beside it is read-only";
   }
   return std::nullopt;
 }
@@ -225,7 +224,7 @@ Checked OpenAndCheck(const fs::path& file, Connection& connection) {
   // A store that can't be written is left alone; the game plays on from a copy of it in memory
   if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Unavailable, "the file is read-only"};
   if (mode.empty() || mode.front() != std::vector<std::string>{"wal"}) {
-    Log::Error("Progress store " + Quoted(file) + " could not switch to WAL; it keeps a rollback journal");
+    Log::Error("Progress store " + QuotedPath(file) + " could not switch to WAL; it keeps a rollback journal");
   }
   if ((code = Execute(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return Failure(db, code);
   // Some ways of not being writable only show at the first write (a side file of another user, say):
@@ -354,7 +353,7 @@ struct KeyValueStore::Impl {
       return true;
     }
     if (code != SQLITE_DONE) {
-      Log::Error("Could not read key \"" + std::string(key) + "\" from progress store " + Quoted(path) + ": " +
+      Log::Error("Could not read key \"" + std::string(key) + "\" from progress store " + QuotedPath(path) + ": " +
                  LastError());
     }
     return false;
@@ -364,12 +363,12 @@ struct KeyValueStore::Impl {
   bool Write(sqlite3_stmt* statement, std::string_view key, int bindCode) {
     StatementUse statementUse(statement);
     if (InFailedBatch()) {
-      Log::Error("Dropped write of key \"" + std::string(key) + "\" to progress store " + Quoted(path) +
+      Log::Error("Dropped write of key \"" + std::string(key) + "\" to progress store " + QuotedPath(path) +
                  ": an earlier write of its batch failed");
       return false;
     }
     if (bindCode == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) return true;
-    Log::Error("Could not write key \"" + std::string(key) + "\" to progress store " + Quoted(path) + ": " +
+    Log::Error("Could not write key \"" + std::string(key) + "\" to progress store " + QuotedPath(path) + ": " +
                (bindCode == SQLITE_OK ? LastError() : std::string(sqlite3_errstr(bindCode))));
     if (!batches.empty()) batches.back().failed = true;
     return false;
@@ -378,7 +377,7 @@ struct KeyValueStore::Impl {
   uint64_t Begin() {
     OpenBatch batch{nextBatchId++, InFailedBatch()};
     if (!batch.failed && !Step(savepoint.get())) {
-      Log::Error("Could not start a batch in progress store " + Quoted(path) + ": " + LastError());
+      Log::Error("Could not start a batch in progress store " + QuotedPath(path) + ": " + LastError());
       batch.failed = true;
     }
     batches.push_back(batch);
@@ -390,7 +389,7 @@ struct KeyValueStore::Impl {
     // Once SQLite has dropped the transaction there is nothing left to undo.
     if (sqlite3_get_autocommit(db.get()) == 0) {
       const bool ok = batches.size() == 1 ? Step(rollback.get()) : Step(rollbackTo.get()) && Step(release.get());
-      if (!ok) Log::Error("Could not roll back a batch in progress store " + Quoted(path) + ": " + LastError());
+      if (!ok) Log::Error("Could not roll back a batch in progress store " + QuotedPath(path) + ": " + LastError());
     }
     batches.pop_back();
   }
@@ -399,19 +398,19 @@ struct KeyValueStore::Impl {
     size_t index = 0;
     while (index < batches.size() && batches[index].id != id) ++index;
     if (index == batches.size()) {
-      if (commit) Log::Error("Commit of a batch of progress store " + Quoted(path) + " that had already ended");
+      if (commit) Log::Error("Commit of a batch of progress store " + QuotedPath(path) + " that had already ended");
       return false;
     }
 
     bool keep = commit;
     if (commit && index + 1 != batches.size()) {
-      Log::Error("A batch of progress store " + Quoted(path) +
+      Log::Error("A batch of progress store " + QuotedPath(path) +
                  " was committed while an inner batch was open; rolled back both");
       keep = false;
     }
     while (batches.size() > index + 1) RollBackInnermost();
     if (commit && InFailedBatch()) {
-      Log::Error("Rolled back a batch of progress store " + Quoted(path) + " because one of its writes failed");
+      Log::Error("Rolled back a batch of progress store " + QuotedPath(path) + " because one of its writes failed");
       keep = false;
     }
     if (!keep) {
@@ -419,7 +418,7 @@ struct KeyValueStore::Impl {
       return false;
     }
     if (!Step(release.get())) {
-      Log::Error("Could not commit a batch to progress store " + Quoted(path) + ": " + LastError());
+      Log::Error("Could not commit a batch to progress store " + QuotedPath(path) + ": " + LastError());
       RollBackInnermost();
       return false;
     }
@@ -439,20 +438,20 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     // The files SQLite keeps beside the store belong with it wherever it goes
     const std::optional<fs::path> movedTo = DataFile::MoveAside(file, failure, {"-wal", "-shm", "-journal"});
     if (!movedTo) {
-      Log::Error("Progress store " + Quoted(file) + " could not be read: " + checked.reason +
+      Log::Error("Progress store " + QuotedPath(file) + " could not be read: " + checked.reason +
                  "; it could not be moved aside either (" + failure + "), so it was left as it is");
       return nullptr;
     }
-    Log::Error("Progress store " + Quoted(file) + " could not be read: " + checked.reason + "; moved it to " +
-               Quoted(*movedTo) + " and started a fresh store");
+    Log::Error("Progress store " + QuotedPath(file) + " could not be read: " + checked.reason + "; moved it to " +
+               QuotedPath(*movedTo) + " and started a fresh store");
     checked = OpenAndCheck(file, impl->db);
   }
   if (checked.verdict != Verdict::Ready) {
-    Log::Error("Could not open progress store " + Quoted(file) + ": " + checked.reason);
+    Log::Error("Could not open progress store " + QuotedPath(file) + ": " + checked.reason);
     return nullptr;
   }
   if (!impl->PrepareAll()) {
-    Log::Error("Could not prepare progress store " + Quoted(file) + ": " + impl->LastError());
+    Log::Error("Could not prepare progress store " + QuotedPath(file) + ": " + impl->LastError());
     return nullptr;
   }
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));

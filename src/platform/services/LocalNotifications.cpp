@@ -32,7 +32,6 @@ constexpr std::pair<NotificationImportance, const char*> kImportanceNames[] = {
     {NotificationImportance::Low, "low"},   {NotificationImportance::Default, "default"},
     {NotificationImportance::High, "high"}};
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 const char* ImportanceName(NotificationImportance importance) {
   for (const auto& [value, name] : kImportanceNames) {
@@ -162,7 +161,7 @@ void LocalNotifications::Load() {
   const std::optional<std::string> text = DataFile::Read(file_, error);
   if (!text) {
     if (!error.empty()) {
-      Log::Error("Notifications file " + Quoted(file_) + " could not be read (" + error +
+      Log::Error("Notifications file " + QuotedPath(file_) + " could not be read (" + error +
                  "); notifications will not be saved this run");
       saving_ = false;
     }
@@ -260,10 +259,10 @@ void LocalNotifications::Load() {
     std::string failure;
     const std::optional<std::filesystem::path> movedTo = DataFile::MoveAside(file_, failure);
     if (movedTo) {
-      Log::Error("Notifications file " + Quoted(file_) + " could not be read: " + problem.what() + "; moved it to " +
-                 Quoted(*movedTo) + " and started with no notifications");
+      Log::Error("Notifications file " + QuotedPath(file_) + " could not be read: " + problem.what() + "; moved it to " +
+                 QuotedPath(*movedTo) + " and started with no notifications");
     } else {
-      Log::Error("Notifications file " + Quoted(file_) + " could not be read: " + problem.what() +
+      Log::Error("Notifications file " + QuotedPath(file_) + " could not be read: " + problem.what() +
                  "; it could not be moved aside either (" + failure +
                  "), so it was left as it is and notifications will not be saved this run");
       saving_ = false;
@@ -341,7 +340,7 @@ void LocalNotifications::Save() {
   if (!DataFolder::Ensure(file_.parent_path())) return;
   if (!DataFile::WriteAtomically(file_, document.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n", error)) {
     // A folder we may not write refuses every save alike: one line says so, a new problem gets its own
-    if (error != lastSaveError_) Log::Error("Could not save notifications to " + Quoted(file_) + ": " + error);
+    if (error != lastSaveError_) Log::Error("Could not save notifications to " + QuotedPath(file_) + ": " + error);
     lastSaveError_ = error;
     return;
   }
@@ -484,7 +483,7 @@ std::string LocalNotifications::Describe(int64_t nowUnixSeconds) const {
   std::ostringstream text;
   if (scheduled_.empty()) text << "No notifications are scheduled";
   else text << scheduled_.size() << (scheduled_.size() == 1 ? " notification is" : " notifications are") << " scheduled";
-  text << (file_.empty() ? std::string() : " in " + Quoted(file_)) << "\n";
+  text << (file_.empty() ? std::string() : " in " + QuotedPath(file_)) << "\n";
   for (const ScheduledNotification& item : scheduled_) {
     const Notification& n = item.notification;
     const int64_t next = NextDue(item);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr size_t kIdLength = 32;
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 /// FNV-1a: the same on every build and platform, unlike std::hash.
 uint64_t Fnv1a(const std::string& text) {
@@ -117,7 +116,7 @@ void PublisherKit::Append(const std::string& line) {
   if (fd < 0) {
     // A folder we may not write refuses every report alike: one line says so
     const std::string error = std::strerror(errno);
-    if (error != lastAppendError_) Log::Error("Could not append a report to " + Quoted(reportFile_) + ": " + error);
+    if (error != lastAppendError_) Log::Error("Could not append a report to " + QuotedPath(reportFile_) + ": " + error);
     lastAppendError_ = error;
     return;
   }
@@ -133,7 +132,7 @@ void PublisherKit::Append(const std::string& line) {
     checkedReportEnd_ = true;
   }
   if (!WriteAll(fd, text)) {
-    Log::Error("Could not append a report to " + Quoted(reportFile_) + ": " + std::strerror(errno));
+    Log::Error("Could not append a report to " + QuotedPath(reportFile_) + ": " + std::strerror(errno));
     checkedReportEnd_ = false;
   }
   ::close(fd);
@@ -153,14 +152,14 @@ const std::string& PublisherKit::InstallId() {
     std::string failure;
     const std::optional<std::filesystem::path> movedTo = DataFile::MoveAside(idFile_, failure);
     if (!movedTo) {
-      Log::Error("Install id file " + Quoted(idFile_) + " does not hold an install id; it could not be moved aside (" +
+      Log::Error("Install id file " + QuotedPath(idFile_) + " does not hold an install id; it could not be moved aside (" +
                  failure + "), so A/B sample answers hold for this run only");
       return installId_ = candidate;
     }
-    Log::Error("Install id file " + Quoted(idFile_) + " does not hold an install id; moved it to " + Quoted(*movedTo) +
+    Log::Error("Install id file " + QuotedPath(idFile_) + " does not hold an install id; moved it to " + QuotedPath(*movedTo) +
                " and made a new one");
   } else if (!error.empty()) {
-    Log::Error("Install id file " + Quoted(idFile_) + " could not be read (" + error +
+    Log::Error("Install id file " + QuotedPath(idFile_) + " could not be read (" + error +
                "); A/B sample answers hold for this run only");
     return installId_ = candidate;
   }
@@ -171,7 +170,7 @@ const std::string& PublisherKit::InstallId() {
     const std::optional<std::string> text = DataFile::Read(idFile_, error);
     if (text && IsInstallId(TrimmedLine(*text))) return installId_ = TrimmedLine(*text);
   }
-  Log::Error("Could not keep the install id in " + Quoted(idFile_) + " (" + (error.empty() ? "unreadable" : error) +
+  Log::Error("Could not keep the install id in " + QuotedPath(idFile_) + " (" + (error.empty() ? "unreadable" : error) +
              "); A/B sample answers hold for this run only");
   return installId_ = candidate;
 }
