@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A headless run draws no frame, so a picture asked of it would silently never come
+  if (line->headless && !line->screenshots.empty()) {
+    std::fprintf(stderr, "driftwood: --screenshot needs drawn frames; leave out --headless (xvfb-run gives a machine without a display one)\n");
+    return 2;
+  }
   try {
     dw::InstallPlatform(engine);
   } catch (const dw::LoadError& refused) {

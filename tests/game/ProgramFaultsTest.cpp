@@ -280,11 +280,12 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
     EXPECT_FALSE(fs::exists(data / "progress.db")) << "no play happened";
     fs::remove_all(data);
   }
-  // Two pictures asked for are two pictures: both are kept (headless draws none, so only the flags are checked)
-  EXPECT_EQ(RunProgram(folder.Path(), "--frames 10 --data-dir " + Quote(folder.Path() / "data") + " --screenshot 2:" +
-                                          Quote(folder.Path() / "a.png") + " --screenshot 4:b.png")
-                .exitCode,
-            0);
+  // Writable pictures, but a headless run draws no frame to take them from
+  const ProgramRun headless = RunProgram(folder.Path(), "--frames 10 --data-dir " + Quote(folder.Path() / "data") +
+                                                            " --screenshot 2:" + Quote(folder.Path() / "a.png"));
+  EXPECT_EQ(headless.exitCode, 2);
+  ASSERT_EQ(headless.err.size(), 1u);
+  EXPECT_NE(headless.err[0].find("--headless"), std::string::npos) << headless.err[0];
 }
 
 }  // namespace

@@ -758,14 +758,16 @@ TEST(WindowProgram, WithoutADisplayThePlayerIsToldToUseHeadless) {
   EXPECT_NE(std::string::npos, run.err.find("--headless")) << run.err;
 }
 
-TEST(WindowProgram, TheWindowedGameWritesTheAskedScreenshotAndEndsNormally) {
+TEST(WindowProgram, TheWindowedGameWritesEveryAskedScreenshotAndEndsNormally) {
   dw::test::TempDir folder;
   const std::filesystem::path shot = folder.Path() / "frame.png";
   // Mesa's run-time compiled code keeps allocations the leak check cannot place
   const ProgramRun run = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0",
-                                    "--frames 40 --gles --screenshot 30:'" + shot.string() + "'", folder);
+                                    "--frames 40 --gles --screenshot 30:'" + shot.string() + "' --screenshot 20:early.png",
+                                    folder);
   EXPECT_EQ(0, run.exitCode) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "screenshots" / "early.png")) << "a bare name goes to the data folder";
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "progress.db")) << "quitting saved the progress";
 }
 
