@@ -90,6 +90,10 @@ bool IsSand(Rgb c) { return c.r > 180 && c.g > 160 && c.b < c.g - 30 && c.r >= c
 bool IsRed(Rgb c) { return c.r > 90 && c.r > c.g * 2 && c.r > c.b * 2; }
 bool IsDark(Rgb c) { return c.r < 40 && c.g < 40 && c.b < 50; }
 bool IsBright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+// The pale cut face of a tree stump, lit from above: lighter than bark and grass, warmer than sky
+bool IsCutWood(Rgb c) {
+  return c.r > 150 && c.g * 100 < c.r * 86 && c.g * 100 > c.r * 70 && c.b * 100 < c.g * 75 && c.b * 100 > c.g * 45;
+}
 // The orange of a stand's progress ring, not the guide's yellower arrow nor brown wood
 bool IsProgress(Rgb c) { return c.r > 170 && c.g * 100 > c.r * 40 && c.g * 100 < c.r * 68 && c.b * 100 < c.r * 30; }
 
@@ -416,6 +420,7 @@ TEST_P(WindowTest, AChoppedTreeLosesItsCanopyAndGrowsItBack) {
   const Region middle{0.25f, 0.25f, 0.75f, 0.75f};
   const Pixels whole(renderer->LastFrame());
   const float leaves = whole.Share(middle, IsGreenery);
+  const float cutBefore = whole.Share(middle, IsCutWood);
 
   // Chopped to the stump: the canopy goes and the grass shows through less green, the picture changes
   while (tree->health > 0) tree->Mine(false);
@@ -426,12 +431,15 @@ TEST_P(WindowTest, AChoppedTreeLosesItsCanopyAndGrowsItBack) {
   EXPECT_LT(chopped.Share(middle, [](Rgb c) { return IsGreenery(c) && c.g < 150; }),
             whole.Share(middle, [](Rgb c) { return IsGreenery(c) && c.g < 150; }))
       << "less of the dark canopy green";
+  // A short stump stays where the trunk stood, its pale cut face turned up to the camera
+  EXPECT_GT(chopped.Share(middle, IsCutWood), cutBefore + 0.0005f) << "the stump's cut face shows";
 
   // Grown back after its spawn time, it looks as it did
   ASSERT_TRUE(game.StepUntil([&] { return tree->health == tree->maxHealth; }, 60 * 60));
   game.Step(90);
   const Pixels regrown(renderer->LastFrame());
   EXPECT_NEAR(leaves, regrown.Share(middle, IsGreenery), 0.03f);
+  EXPECT_LT(regrown.Share(middle, IsCutWood), chopped.Share(middle, IsCutWood)) << "the trunk covers the cut again";
   // Seagulls, waves and shadows move meanwhile: the regrown picture is far nearer the first than the stump's
   EXPECT_LT(whole.Difference(regrown, middle), whole.Difference(chopped, middle) * 0.5f)
       << "the regrown tree looks as it did; the stump differed by " << whole.Difference(chopped, middle);
