@@ -24,21 +24,26 @@ from concurrent.futures import ThreadPoolExecutor
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 GAME = os.path.join(ROOT, "build", "release", "driftwood")
 WIDTH, HEIGHT = 540, 960
+# A player in the sample that sees no interstitials on the first two islands
+INSTALL_ID = "0" * 32
+# --frames counts the loop's turns, and frames under a covering ad take a turn without a frame number:
+# the last shot needs room for a few ads before the run stops
+SPARE_FRAMES = 400
 
 # (island scene, frame, what the frame shows); frames of one island come from one run of the bot
 SHOTS = [
-    ("Level 0", 120, "start: the first island, the label, the first trees"),
-    ("Level 0", 300, "chopping the first trees"),
-    ("Level 0", 900, "a stand filling: logs flying to the first dock"),
-    ("Level 0", 1800, "stacking: planks on the player's back"),
-    ("Level 0", 2700, "the sawmill working"),
-    ("Level 0", 3600, "an upgrade station"),
-    ("Level 0", 5100, "the bridge lock"),
-    ("Level 0", 6300, "the island's end"),
-    ("Level 1", 600, "the second island"),
-    ("Level 2", 600, "the third island: rocks"),
-    ("Level 3", 900, "the fourth island"),
-    ("Level 4", 900, "the fifth island"),
+    ("Level 0", 120, "start: the first island with its name, the first trees and the first chop"),
+    ("Level 0", 400, "a stand filling: a log flies to the dock's stand, its ring at 4/5; the gift drifts in"),
+    ("Level 0", 555, "chopping among the trees, +1 over each hit"),
+    ("Level 0", 900, "stacking: ten logs on the back, the backpack at MAX, stumps where the trees stood"),
+    ("Level 0", 1440, "the sawmill fed: a log on its bed, its stand at 1/10, the broken dock beyond"),
+    ("Level 0", 3600, "a completion: the axe kiosk done, its burst, the camera on the next goal"),
+    ("Level 1", 600, "the second island: breaking rocks; the gift box across the water"),
+    ("Level 1", 1890, "the smelter working: ingots out beside the player"),
+    ("Level 1", 5220, "a lock opened: the rope bridge now spans to the next island"),
+    ("Level 2", 600, "the third island: a stack of logs carried to a stand"),
+    ("Level 3", 900, "the fourth island: a stand's ring two-thirds full, the gift box near"),
+    ("Level 4", 750, "the fifth island: a stand half full, its ring filling as the logs land"),
 ]
 
 
@@ -158,11 +163,15 @@ def start_on(island, data, env):
 def play(scene, frames, folder, jobs_env):
     """One run of the bot on an island; returns the shot files by frame."""
     data = tempfile.mkdtemp(prefix="sheet-data-", dir=folder)
+    # Every run is the same player: the install id decides the A/B samples, and with them whether an
+    # interstitial covers the first islands, which would move every later moment
+    with open(os.path.join(data, "install-id"), "w") as f:
+        f.write(INSTALL_ID + "\n")
     start_on(int(scene.split()[-1]), data, jobs_env)
     files = {f: os.path.join(folder, "%s-%05d.png" % (scene.replace(" ", ""), f)) for f in frames}
     command = ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % (WIDTH + 60, HEIGHT + 60), GAME, "--autoplay",
                "--uncapped", "--seed", "1", "--window", "%dx%d" % (WIDTH, HEIGHT), "--data-dir", data,
-               "--frames", str(max(frames) + 1)]
+               "--frames", str(max(frames) + SPARE_FRAMES)]
     for f in frames:
         command += ["--screenshot", "%d:%s" % (f, files[f])]
     log = os.path.join(folder, scene.replace(" ", "") + ".log")
