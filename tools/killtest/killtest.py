@@ -38,8 +38,11 @@ def read_store(path):
             check = db.execute("PRAGMA integrity_check").fetchall()
             if check != [("ok",)]:
                 return None, "integrity check: %r" % (check[:3],)
+            # Killed between opening a new store and making its table: the game takes such a file as
+            # an empty store, and so does this check (a completed save before it still counts as lost)
+            has_table = db.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'").fetchone()
             rows = {key: (value, kind) for key, value, kind in
-                    db.execute("SELECT key, value, typeof(value) FROM prefs").fetchall()}
+                    db.execute("SELECT key, value, typeof(value) FROM prefs").fetchall()} if has_table else {}
         finally:
             db.close()
     except sqlite3.Error as error:
