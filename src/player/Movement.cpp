@@ -108,8 +108,9 @@ void Movement::OnFrame(float deltaTime) {
       if (animator->GetFloat("x") <= 0.99f) animator->SetFloat("x", 1.0f, 0.1f, deltaTime);
       vectorNew.y = 0.0f;
       rigidb->AddForce(vectorNew, ForceMode::Impulse);
-      const Vec3 facing =
-          math::RotateTowards(GetTransform().Forward(), vectorNew, rotationSpeed, rotationSpeed);
+      // The same turn per second at any frame rate: rotationSpeed is the turn of a 60th of a second
+      const float turn = rotationSpeed * (deltaTime * 60.0f);
+      const Vec3 facing = math::RotateTowards(GetTransform().Forward(), vectorNew, turn, turn);
       rigidb->MoveRotation(math::LookRotation(facing, Vec3(0.0f, 1.0f, 0.0f)));
     }
     rigidb->SetVelocity(math::ClampMagnitude(rigidb->Velocity(), maxSpeed));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/animation/Animator.h"
@@ -128,6 +130,32 @@ INSTANTIATE_TEST_SUITE_P(Directions, DragTest,
                                            DragCase{"down", {270, 100}, {0, 0, 1}},
                                            DragCase{"right", {470, 300}, {-1, 0, 0}},
                                            DragCase{"left", {70, 300}, {1, 0, 0}}));
+
+// A slow phone draws few frames a second: the body turns as far in a tenth of a second as at 60
+class TurnRateTest : public MovementTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(TurnRateTest, TheBodyTurnsAsFarInATenthOfASecondAtAnyFrameRate) {
+  const double step = GetParam();
+  const Vec3 before = glm::normalize(Flat(world.player().transform.Forward()));
+  world.touch().Press({270, 300});
+  world.Step(1);
+  // A drag to the left walks towards +x, a quarter turn from where the body faces at the start
+  world.touch().Move({70, 300});
+  for (int frame = 0; frame < static_cast<int>(0.1 / step + 0.5); ++frame) world.engine().RunFrame(step);
+  // The body takes the last turn it was given at its next physics step
+  world.touch().Release();
+  world.engine().RunFrame(step);
+  const Vec3 after = glm::normalize(Flat(world.player().transform.Forward()));
+  const float turned = std::acos(std::clamp(glm::dot(before, after), -1.0f, 1.0f));
+  // rotationSpeed is the turn of a 60th of a second: six of them, or five at 60 frames a second, where a
+  // frame without a physics step (they run 50 times a second) loses its turn to the next frame's
+  const float turn = movement().rotationSpeed;
+  EXPECT_GT(turned, 5 * turn - 0.05f) << 1 / step << " frames a second";
+  EXPECT_LT(turned, 6 * turn + 0.05f) << 1 / step << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameSteps, TurnRateTest, ::testing::Values(1.0 / 60, 1.0 / 30, 1.0 / 10),
+                         [](const auto& shown) { return std::to_string(static_cast<int>(1 / shown.param + 0.5)) + "fps"; });
 
 TEST_F(MovementTest, SpeedIsCappedDuringADrag) {
   world.touch().Press({270, 300});
