@@ -60,6 +60,8 @@ constexpr float kRestY = 300.0f;
 constexpr float kDrag = 120.0f;
 // How long the bot looks at an ad before it presses the close button (frames)
 constexpr int kAdWaitFrames = 90;
+// How long the finger holds the direction the bot chose (under three frames at 60 frames a second)
+constexpr double kSteerHoldSeconds = 0.04;
 
 }  // namespace
 
@@ -129,10 +131,12 @@ bool PlayBot::Steer(const Vec3& target, float radius) {
     return false;
   }
   // A drag to the right walks towards -x and a drag up towards -z
-  // The way ahead is looked at every few frames; the finger holds its direction in between
-  const int64_t frame = engine_->FrameCount();
-  if (frame - steerFrame_ < 3 && glm::length(target - steerTarget_) < 0.3f) return false;
-  steerFrame_ = frame;
+  // The way ahead is looked at every few hundredths of a second (every third frame at 60 frames a
+  // second); the finger holds its direction in between. Held for frames rather than time, a slow
+  // device's long frames would carry the player metres past the target before it turned back
+  const double now = engine_->Time();
+  if (now - steerTime_ < kSteerHoldSeconds && glm::length(target - steerTarget_) < 0.3f) return false;
+  steerTime_ = now;
   steerTarget_ = target;
   Vec3 next = NextWaypoint(target);
   // Round a stand that would take what the backpack carries for something else, on the side the bot is on

@@ -90,7 +90,7 @@ class PlayBot : public dw::EngineModule {
   dw::Vec3 routeNext_{0.0f};
   int64_t routeFrame_ = -1000;
   dw::Vec3 steerTarget_{0.0f};
-  int64_t steerFrame_ = -1000;
+  double steerTime_ = -1000.0;
   std::vector<std::pair<dw::Vec3, bool>> reachable_;
   int64_t reachableFrame_ = -1000;
   int adFrames_ = 0;
