@@ -1,6 +1,7 @@
 // The browser build in a real headless Chromium, driven over its DevTools protocol as a phone
 // (390x844 CSS pixels at a device pixel ratio of 3, touch): it loads and draws the first island, a
-// finger drag walks the player, and what the game stores survives a reload and a hidden page.
+// finger drag walks the player, the play bot finishes the first island, and what the game stores
+// survives a reload and a hidden page.
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -183,6 +184,25 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     const later = await stateOf(page);
     assert.ok(Math.hypot(later.player[0] - stopped.player[0], later.player[2] - stopped.player[2]) < 0.05,
       "the player stands still once the finger is up");
+    await page.close();
+  });
+
+  // The phone's full density draws a few frames a second here: the bot must cope with long frames
+  test("the play bot finishes the first island", async () => {
+    const page = await openPhone("?autoplay");
+    await waitForPlay(page);
+    const started = Date.now();
+    const botLines = () => page.lines.filter((line) => line.startsWith("Bot:")).join("\n") +
+      "\nlast console lines:\n" + page.lines.slice(-15).join("\n");
+    // The island may count as finished a frame before the bot sees it: wait for both
+    const done = (lines) => lines.some((line) => line.startsWith("Bot: done 'play the island's chain to its end'"));
+    const end = await waitFor(page, "the bot done and the next island due",
+      (state, lines) => (state.currentLevel === 1 && done(lines)) || lines.some((line) => line.startsWith("Bot: gave up")), 900);
+    assert.equal(end.currentLevel, 1, botLines());
+    assert.match(botLines(), /^Bot: done 'play the island's chain to its end'/m);
+    assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.slice(-20).join("\n"));
+    report(`the play bot finished the first island ${((Date.now() - started) / 1000).toFixed(0)} s after play began, ` +
+      `at frame ${end.frame} (390x844 @3)`);
     await page.close();
   });
 
