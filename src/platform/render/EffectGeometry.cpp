@@ -54,7 +54,7 @@ int AddParticlePuffs(const ParticleEffect& effect, const Billboard& camera, std:
   const auto t = static_cast<float>(effect.PlayingSeconds());
   const Vec3 origin = effect.Owner().transform.Position();
   const Color c = effect.GetColor();
-  const auto seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&effect) >> 4);
+  const uint32_t seed = effect.Seed();
   for (int i = 0; i < kPuffs; i += every) {
     const auto n = static_cast<uint32_t>(i);
     // A burst starts every puff at once; a stream spreads their starts over one duration

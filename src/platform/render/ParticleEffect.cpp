@@ -1,5 +1,6 @@
 #include "platform/render/ParticleEffect.h"
 
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,15 @@ void ParticleEffect::Play() {
   playing_ = true;
   startTime_ = GetEngine().Time();
   startFrame_ = GetEngine().FrameCount();
+  // FNV-1a over the frame and the position's bits: effects played apart look apart, a replay the same
+  const Vec3 at = Owner().transform.Position();
+  uint32_t hash = 2166136261u;
+  const auto mix = [&hash](uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((word >> shift) & 0xffu)) * 16777619u;
+  };
+  mix(static_cast<uint32_t>(startFrame_));
+  for (const float coordinate : {at.x, at.y, at.z}) mix(std::bit_cast<uint32_t>(coordinate));
+  seed_ = hash;
 }
 
 void ParticleEffect::Stop() {

@@ -40,6 +40,9 @@ class ParticleEffect : public Component {
   const Color& GetColor() const { return color_; }
   /// Recolours the particles.
   void SetColor(Color color) { color_ = color; }
+  /// Seed of the puffs' directions and speeds, fixed at `Play` from the frame and the place it played
+  /// at, so the same run draws the same puffs.
+  uint32_t Seed() const { return seed_; }
 
   /// Plays now when "playOnStart" is set.
   void OnStart() override;
@@ -55,6 +58,7 @@ class ParticleEffect : public Component {
   bool playing_ = false;
   double startTime_ = 0.0;
   int64_t startFrame_ = 0;
+  uint32_t seed_ = 0;
 };
 
 }  // namespace dw
