@@ -1,7 +1,8 @@
 #include "platform/render/ParticleEffect.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -48,7 +49,12 @@ void ParticleEffect::Play() {
     for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((word >> shift) & 0xffu)) * 16777619u;
   };
   mix(static_cast<uint32_t>(startFrame_));
-  for (const float coordinate : {at.x, at.y, at.z}) mix(std::bit_cast<uint32_t>(coordinate));
+  // memcpy, not std::bit_cast: the browser build's standard library has no bit_cast yet
+  for (const float coordinate : {at.x, at.y, at.z}) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &coordinate, sizeof bits);
+    mix(bits);
+  }
   seed_ = hash;
 }
 
