@@ -10,11 +10,14 @@
 namespace dw {
 
 ScaledShape Scale(const Collider& collider) {
-  const Collider::Shape shape = collider.LocalShape();
-  const Vec3 scale = glm::abs(collider.GetTransform().LossyScale());
+  return Scale(collider.LocalShape(), collider.isTrigger, collider.GetTransform().LossyScale());
+}
+
+ScaledShape Scale(const Collider::Shape& shape, bool trigger, const Vec3& lossyScale) {
+  const Vec3 scale = glm::abs(lossyScale);
   ScaledShape result;
   result.kind = shape.kind;
-  result.trigger = collider.isTrigger;
+  result.trigger = trigger;
   switch (shape.kind) {
     case Collider::Shape::Kind::Box:
       result.dims = glm::abs(shape.size) * 0.5f * scale;

@@ -26,6 +26,8 @@ struct ScaledShape {
 
 /// The collider's volume with its object's scale applied.
 ScaledShape Scale(const Collider& collider);
+/// A volume scaled by a lossy scale read earlier from its object.
+ScaledShape Scale(const Collider::Shape& shape, bool trigger, const Vec3& lossyScale);
 /// Placement of a collider's volume in its body's frame, composed from the local placements in
 /// between so that it stays bit-identical while the body moves.
 void PlaceInBody(const Collider& collider, const RigidBody& body, Vec3& position, Quat& rotation);

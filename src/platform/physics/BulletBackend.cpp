@@ -62,6 +62,10 @@ struct ColliderRecord {
   bool dirty = true;           // its Bullet part must be built again
   bool inCompound = false;     // a solid collider of a body: a child of the body's compound
   ScaledShape shape;
+  // What `shape` was made from: the collider's own volume and trigger flag, and its object's scale
+  Collider::Shape localShape;
+  bool trigger = false;
+  Vec3 lossyScale{1.0f};
   Vec3 localPosition{0.0f};  // in the body frame, when in a compound
   Quat localRotation = math::Identity();
   Vec3 lastPosition{0.0f};  // world placement last given to its own object
@@ -93,6 +97,11 @@ struct BodyRecord {
   std::vector<ColliderRecord*> solids;  // compound children in order; nullptr once removed
   Tag tag;
 };
+
+bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
+  return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+         a.direction == b.direction;
+}
 
 BodyRecord* OwnerBody(const Tag& tag) { return tag.body ? tag.body : tag.collider->body; }
 
@@ -288,11 +297,18 @@ struct BulletBackend::Impl {
     for (auto& owned : colliders) {
       ColliderRecord& record = *owned;
       const Collider& collider = *record.collider;
-      const ScaledShape shape = Scale(collider);
       // Nothing on the way up moved and no body came or went: the last answers hold
       const uint64_t placement = collider.GetTransform().PlacementVersion();
       const bool known = record.seen && !record.dirty && record.seenPlacement == placement &&
                          record.seenBodies == bodiesVersion && record.seenCenter == collider.center;
+      // The shape fields are plain members anyone may write, so they are read every time; the scale
+      // comes from the world matrix, which the unchanged placement version proves the same
+      const Collider::Shape localShape = collider.LocalShape();
+      const bool sameVolume = known && collider.isTrigger == record.trigger && SameShape(localShape, record.localShape);
+      if (!known) record.lossyScale = collider.GetTransform().LossyScale();
+      const ScaledShape shape = sameVolume ? record.shape : Scale(localShape, collider.isTrigger, record.lossyScale);
+      record.localShape = localShape;
+      record.trigger = collider.isTrigger;
       record.seen = true;
       record.seenPlacement = placement;
       record.seenBodies = bodiesVersion;
