@@ -570,6 +570,86 @@ TEST_F(PhysicsTest, MovingByHandIsSeenByTheNextStepAndTheNextQuery) {
   EXPECT_NEAR(4.0f, hits[0].distance, 0.01f);
 }
 
+// Colliders without a body that are moved by hand between steps, with no query to look first: the
+// step finds them at their new place, and so does every query after it
+TEST_F(PhysicsTest, StillCollidersMovedByHandAreFoundWhereTheyAreNow) {
+  enum class Move { OwnObject, Holder, Centre, CarryingBody };
+  struct Case {
+    const char* name = "";
+    bool trigger = false;
+    Move move = Move::OwnObject;
+  };
+  const Case cases[] = {
+      {"solid, own object moved", false, Move::OwnObject},
+      {"trigger, own object moved", true, Move::OwnObject},
+      {"solid, holder moved", false, Move::Holder},
+      {"trigger, holder moved", true, Move::Holder},
+      {"solid, centre moved", false, Move::Centre},
+      {"trigger, centre moved", true, Move::Centre},
+      {"trigger carried by a body moved by hand", true, Move::CarryingBody},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHost local{[](Engine& e) { e.GetRegistry().AddComponent<ContactProbe>("ContactProbe"); }};
+    const std::string trigger = c.trigger ? "true" : "false";
+    const bool carried = c.move == Move::CarryingBody;
+    // The piece that moves, and the kinematic body (or, when the piece rides on a body, the still block) it meets
+    const std::string piece = R"({"type": "BoxCollider", "fields": {"isTrigger": )" + trigger + R"(}}, {"type": "ContactProbe"})";
+    const std::string pieceBody = carried ? R"(, {"type": "RigidBody", "fields": {"isKinematic": true}})" : "";
+    const std::string other = carried ? R"({"type": "BoxCollider"}, {"type": "ContactProbe"})"
+                                      : R"({"type": "BoxCollider"}, {"type": "RigidBody", "fields": {"isKinematic": true}},
+                                           {"type": "ContactProbe"})";
+    local.WriteScenes({{"Main", R"({"objects": [
+        {"name": "Holder", "children": [{"name": "Piece", "position": [10, 0, 0], "components": [)" + piece + pieceBody + R"(]}]},
+        {"name": "Other", "components": [)" + other + R"(]}]})"}});
+    local.Start();
+    // Long enough untouched for the broadphase to count the piece as settled
+    local.Step(20);
+    const auto roots = local.engine().Scenes().ActiveScene()->RootObjects();
+    SceneObject& holder = *roots[0];
+    SceneObject& moved = *holder.Find("Piece");
+    ContactProbe& pieceProbe = *moved.GetComponent<ContactProbe>();
+    ContactProbe& otherProbe = *roots[1]->GetComponent<ContactProbe>();
+    ASSERT_TRUE(pieceProbe.events.empty());
+    auto placeAt = [&](float x) {
+      if (c.move == Move::OwnObject || c.move == Move::CarryingBody) moved.transform.SetLocalPosition(Vec3(x, 0.0f, 0.0f));
+      if (c.move == Move::Holder) holder.transform.SetPosition(Vec3(x - 10.0f, 0.0f, 0.0f));
+      if (c.move == Move::Centre) moved.GetComponent<BoxCollider>()->center = Vec3(x - 10.0f, 0.0f, 0.0f);
+    };
+    // What a sweep along x at the piece's height meets, by name and distance
+    auto sweep = [&](float fromX) {
+      std::vector<std::pair<std::string, float>> hits;
+      for (const SweepHit& hit : Physics(local.engine()).SphereCastAll(Vec3(fromX, 3.0f, 0.0f), 0.25f,
+                                                                      Vec3(0.0f, -1.0f, 0.0f), 10.0f)) {
+        hits.emplace_back(hit.collider->Owner().Name(), hit.distance);
+      }
+      return hits;
+    };
+    const std::string kind = c.trigger ? "Trigger" : "Collision";
+
+    placeAt(0.2f);
+    local.Step(3);
+    EXPECT_EQ(Events({kind + "Enter Other"}), pieceProbe.events);
+    EXPECT_EQ(Events({kind + "Enter Piece"}), otherProbe.events);
+    // Queries after the step see it where the step did, not where it was
+    auto atNew = sweep(0.2f);
+    EXPECT_TRUE(std::any_of(atNew.begin(), atNew.end(), [](const auto& hit) { return hit.first == "Piece"; }));
+    EXPECT_TRUE(sweep(10.0f).empty()) << "nothing is left at the old place";
+
+    placeAt(-10.0f);
+    local.Step(3);
+    EXPECT_EQ(Events({kind + "Enter Other", kind + "Exit Other"}), pieceProbe.events);
+    EXPECT_EQ(Events({kind + "Enter Piece", kind + "Exit Piece"}), otherProbe.events);
+    const auto atLast = sweep(-10.0f);
+    ASSERT_EQ(1u, atLast.size());
+    EXPECT_EQ("Piece", atLast[0].first);
+    EXPECT_NEAR(2.25f, atLast[0].second, 0.01f);
+    const auto atOld = sweep(0.2f);
+    ASSERT_EQ(1u, atOld.size()) << "only the other one is left at the old place";
+    EXPECT_EQ("Other", atOld[0].first);
+  }
+}
+
 TEST_F(PhysicsTest, ThrowingContactHandlerIsLoggedAndTheOthersStillHear) {
   Load(std::string(kFloor) + R"(,
       {"name": "Box", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"},
