@@ -154,6 +154,8 @@ struct BulletBackend::Impl {
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBullet(gravity));
+    // Still colliders never move on their own: the step refreshes only the awake objects' bounds
+    world.setForceUpdateAllAabbs(false);
   }
   ~Impl() { Clear(); }
 
@@ -191,9 +193,11 @@ struct BulletBackend::Impl {
     return nullptr;
   }
 
-  // Queries between steps see a placement written by hand at once; a step refreshes every bound itself
+  // Queries between steps see a placement written by hand at once. A step refreshes the bounds of the
+  // awake objects (bodies and the triggers they carry) itself; a still collider sleeps, so its bound
+  // moves only here
   void RefreshBounds(btCollisionObject& object, bool forStep) {
-    if (!forStep) world.updateSingleAabb(&object);
+    if (!forStep || !object.isActive()) world.updateSingleAabb(&object);
   }
 
   void DropOwnObject(ColliderRecord& record) {
@@ -225,8 +229,10 @@ struct BulletBackend::Impl {
     int flags = record.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (record.shape.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     record.object->setCollisionFlags(flags);
-    // A trigger carried by a body must stay awake so the narrow phase keeps testing it
+    // A trigger carried by a body must stay awake so the narrow phase keeps testing it. A still
+    // collider sleeps, so the step leaves its bound alone; nothing wakes it, as only bodies can be woken
     if (record.body) record.object->setActivationState(DISABLE_DEACTIVATION);
+    else record.object->forceActivationState(ISLAND_SLEEPING);
     record.object->setWorldTransform(ToBullet(record.lastPosition, record.lastRotation));
     record.object->setInterpolationWorldTransform(record.object->getWorldTransform());
     record.tag = Tag{nullptr, &record};
