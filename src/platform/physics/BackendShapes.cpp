@@ -51,7 +51,7 @@ void PlaceInBody(const Collider& collider, const RigidBody& body, Vec3& position
 
 // A root object's own origin needs no matrices
 Vec3 WorldCenter(const Collider& collider) {
-  const Transform& t = collider.GetTransform();
+  const Transform& t = collider.Owner().transform;
   if (collider.center == Vec3(0.0f) && collider.Owner().Parent() == nullptr) return t.LocalPosition();
   return t.TransformPoint(collider.center);
 }

@@ -57,29 +57,30 @@ struct Tag {
 };
 
 struct ColliderRecord {
+  // Read by every sync, so kept together at the front
   Collider* collider = nullptr;
   BodyRecord* body = nullptr;  // the body it belongs to as of the last Sync
   bool dirty = true;           // its Bullet part must be built again
   bool inCompound = false;     // a solid collider of a body: a child of the body's compound
-  ScaledShape shape;
-  // What `shape` was made from: the collider's own volume and trigger flag, and its object's scale
-  Collider::Shape localShape;
+  bool seen = false;
   bool trigger = false;
-  Vec3 lossyScale{1.0f};
-  Vec3 localPosition{0.0f};  // in the body frame, when in a compound
-  Quat localRotation = math::Identity();
-  Vec3 lastPosition{0.0f};  // world placement last given to its own object
-  Quat lastRotation = math::Identity();
   // What the last Sync saw: while none of it changed, its body and place in the body still hold
   uint64_t seenPlacement = 0;
   uint64_t seenBodies = 0;
   Vec3 seenCenter{0.0f};
-  bool seen = false;
+  // What `shape` was made from: the collider's own volume and trigger flag, and its object's scale
+  Collider::Shape localShape;
+  ScaledShape shape;
+  Vec3 lossyScale{1.0f};
   // The placement version and centre its own object was last put at
   uint64_t placedVersion = 0;
   Vec3 placedCenter{0.0f};
-  std::unique_ptr<btCollisionShape> ownShape;
   std::unique_ptr<btCollisionObject> object;  // a static collider, or a trigger that follows its body
+  Vec3 localPosition{0.0f};  // in the body frame, when in a compound
+  Quat localRotation = math::Identity();
+  Vec3 lastPosition{0.0f};  // world placement last given to its own object
+  Quat lastRotation = math::Identity();
+  std::unique_ptr<btCollisionShape> ownShape;
   Tag tag;
 };
 
@@ -304,14 +305,15 @@ struct BulletBackend::Impl {
       ColliderRecord& record = *owned;
       const Collider& collider = *record.collider;
       // Nothing on the way up moved and no body came or went: the last answers hold
-      const uint64_t placement = collider.GetTransform().PlacementVersion();
+      const Transform& t = collider.Owner().transform;
+      const uint64_t placement = t.PlacementVersion();
       const bool known = record.seen && !record.dirty && record.seenPlacement == placement &&
                          record.seenBodies == bodiesVersion && record.seenCenter == collider.center;
       // The shape fields are plain members anyone may write, so they are read every time; the scale
       // comes from the world matrix, which the unchanged placement version proves the same
       const Collider::Shape localShape = collider.LocalShape();
       const bool sameVolume = known && collider.isTrigger == record.trigger && SameShape(localShape, record.localShape);
-      if (!known) record.lossyScale = collider.GetTransform().LossyScale();
+      if (!known) record.lossyScale = t.LossyScale();
       const ScaledShape shape = sameVolume ? record.shape : Scale(localShape, collider.isTrigger, record.lossyScale);
       record.localShape = localShape;
       record.trigger = collider.isTrigger;
@@ -349,7 +351,7 @@ struct BulletBackend::Impl {
     for (auto& owned : bodies) {
       BodyRecord& record = *owned;
       RigidBody& body = *record.body;
-      Transform& t = body.GetTransform();
+      Transform& t = body.Owner().transform;
       if (forStep && body.targetPosition_) t.SetPosition(*body.targetPosition_);
       if (forStep && body.targetRotation_) t.SetRotation(*body.targetRotation_);
       if (forStep) {
@@ -386,7 +388,7 @@ struct BulletBackend::Impl {
     for (auto& owned : colliders) {
       ColliderRecord& record = *owned;
       if (!record.object) continue;
-      const Transform& t = record.collider->GetTransform();
+      const Transform& t = record.collider->Owner().transform;
       if (t.PlacementVersion() == record.placedVersion && record.collider->center == record.placedCenter) continue;
       record.placedVersion = t.PlacementVersion();
       record.placedCenter = record.collider->center;
@@ -508,7 +510,7 @@ void BulletBackend::Step(float seconds) {
     }
     if (!record.settings.kinematic) {
       const btTransform& placement = rigid.getWorldTransform();
-      Transform& t = body.GetTransform();
+      Transform& t = body.Owner().transform;
       t.SetPosition(FromBullet(placement.getOrigin()));
       t.SetRotation(FromBullet(placement.getRotation()));
       record.lastPosition = t.Position();
