@@ -18,7 +18,7 @@ namespace dw::game {
 
 /// A harvestable tree or rock: loses one hit point per tool hit, yields one item per hit, hides its
 /// parts as it drains and comes back at full health after its kind's respawn time.
-class Seed : public dw::Component {
+class Seed final : public dw::Component {
  public:
   /// Kind of item the node yields (`Wood` for a tree, `Rock` for a rock).
   StockType stockSourceType = StockType::Wood;

@@ -24,7 +24,7 @@ class Stock;
 /// A request for a number of items of one kind, filled while the player stands on its stand area.
 /// An ordinary demand runs its finish action when full; a deposit demand is a converter's input slot
 /// that reports every delivered item.
-class Demand : public dw::Component {
+class Demand final : public dw::Component {
  public:
   /// Handlers that receive a scene object; subscribe and unsubscribe like a multicast event.
   class SceneObjectEvent {

@@ -6,7 +6,7 @@
 namespace dw::game {
 
 /// One resource item in the world (log, board, stone, iron bar); its kind is set by swapping mesh and material.
-class Stock : public dw::Component {
+class Stock final : public dw::Component {
  public:
   /// The item's current kind (values outside the four kinds are kept as given and drawn as iron).
   StockType stockType = StockType::Wood;

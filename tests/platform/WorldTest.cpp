@@ -11,6 +11,8 @@ namespace {
 // A second look-up type, and one derived from the probe, so lists of a base type are checked too
 class Marker : public Component {};
 class LoudProbe : public Probe {};
+// A type nothing can derive from, which a look-up may tell by its exact type alone
+class Seal final : public Component {};
 
 // What a look-up by type must answer: every enabled component on an active object, scene then creation order
 template <class T>
@@ -143,6 +145,89 @@ TEST_F(WorldTest, KeptObjectsComeAfterEveryLoadedScene) {
   }
   EXPECT_EQ(std::vector<std::string>({"C", "C1", "S", "T", "A"}), labels);
   EXPECT_EQ(std::vector<std::string>(), Mismatches());
+}
+
+// What the look-ups on one object and its tree must answer, by casting every component in the tree
+// (components on their way out left aside: checked only where none are)
+template <class T>
+void WalkTree(const SceneObject& object, bool includeInactive, std::vector<T*>& out) {
+  if (!includeInactive && !object.ActiveInHierarchy()) return;
+  for (const auto& c : object.Components()) {
+    if (T* match = dynamic_cast<T*>(c.get())) out.push_back(match);
+  }
+  for (SceneObject* child : object.Children()) WalkTree(*child, includeInactive, out);
+}
+
+template <class T>
+std::vector<std::string> TreeLookUpMismatches(const SceneObject& object, const std::string& type) {
+  std::vector<std::string> found;
+  auto check = [&](bool same, const std::string& what) {
+    if (!same) found.push_back(object.Name() + " " + type + " " + what);
+  };
+  std::vector<T*> own;
+  for (const auto& c : object.Components()) {
+    if (T* match = dynamic_cast<T*>(c.get())) own.push_back(match);
+  }
+  check(object.GetComponents<T>() == own, "GetComponents");
+  check(object.GetComponent<T>() == (own.empty() ? nullptr : own.front()), "GetComponent");
+  for (const bool inactive : {false, true}) {
+    std::vector<T*> tree;
+    WalkTree(object, inactive, tree);
+    const std::string how = inactive ? " with inactive" : "";
+    check(object.GetComponentsInChildren<T>(inactive) == tree, "GetComponentsInChildren" + how);
+    check(object.GetComponentInChildren<T>(inactive) == (tree.empty() ? nullptr : tree.front()),
+          "GetComponentInChildren" + how);
+  }
+  T* up = nullptr;
+  for (const SceneObject* o = &object; o != nullptr && up == nullptr; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      if ((up = dynamic_cast<T*>(c.get())) != nullptr) break;
+    }
+  }
+  check(object.GetComponentInParent<T>() == up, "GetComponentInParent");
+  return found;
+}
+
+TEST_F(WorldTest, LookUpsOnAnObjectTreeFindEveryMatchOfABaseOrAnExactType) {
+  Engine& e = host.engine();
+  SceneObject& root = e.CreateObject("Root");
+  SceneObject& child = e.CreateObject("Child");
+  child.SetParent(&root);
+  SceneObject& grandchild = e.CreateObject("Grandchild");
+  grandchild.SetParent(&child);
+  SceneObject& hidden = e.CreateObject("Hidden");
+  hidden.SetParent(&root);
+  root.AddComponent<Marker>();
+  root.AddComponent<Seal>();
+  child.AddComponent<LoudProbe>();
+  child.AddComponent<Probe>();
+  Seal& doomed = child.AddComponent<Seal>();
+  child.AddComponent<Seal>();
+  grandchild.AddComponent<Seal>();
+  grandchild.AddComponent<LoudProbe>();
+  hidden.AddComponent<Seal>();
+  hidden.AddComponent<Probe>();
+  hidden.SetActive(false);
+  std::vector<std::string> mismatches;
+  auto checkAll = [&](const std::string& when) {
+    for (SceneObject* o : {&root, &child, &grandchild, &hidden}) {
+      for (auto& m : TreeLookUpMismatches<Seal>(*o, "Seal")) mismatches.push_back(when + ": " + m);
+      for (auto& m : TreeLookUpMismatches<Probe>(*o, "Probe")) mismatches.push_back(when + ": " + m);
+      for (auto& m : TreeLookUpMismatches<LoudProbe>(*o, "LoudProbe")) mismatches.push_back(when + ": " + m);
+      for (auto& m : TreeLookUpMismatches<Marker>(*o, "Marker")) mismatches.push_back(when + ": " + m);
+      for (auto& m : TreeLookUpMismatches<Component>(*o, "Component")) mismatches.push_back(when + ": " + m);
+    }
+  };
+  checkAll("made");
+  // Every seal in the tree, in depth-first order, the inactive one only on request
+  EXPECT_EQ(4u, root.GetComponentsInChildren<Seal>().size());
+  EXPECT_EQ(5u, root.GetComponentsInChildren<Seal>(true).size());
+  EXPECT_EQ(&doomed, child.GetComponent<Seal>());
+  e.Destroy(doomed);
+  host.Step(1);
+  checkAll("a seal destroyed");
+  EXPECT_EQ(3u, root.GetComponentsInChildren<Seal>().size());
+  EXPECT_EQ(std::vector<std::string>(), mismatches);
 }
 
 // Types no one has looked up yet: each first look-up adds a list beside the others

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -79,7 +81,7 @@ class SceneObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyCalled_) continue;
-      if (T* match = dynamic_cast<T*>(c.get())) return match;
+      if (T* match = As<T>(*c)) return match;
     }
     return nullptr;
   }
@@ -87,10 +89,7 @@ class SceneObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> result;
-    for (const auto& c : components_) {
-      if (c->destroyCalled_) continue;
-      if (T* match = dynamic_cast<T*>(c.get())) result.push_back(match);
-    }
+    CollectOwn(result);
     return result;
   }
   /// First component of type T on this object or its descendants (depth first); inactive ones only on request.
@@ -126,10 +125,26 @@ class SceneObject final : public Object {
   friend class Scene;
   friend class ObjectBuilder;
 
+  // A type nothing derives from is told by its exact type, far cheaper than a cast that fails
+  template <class T>
+  static T* As(Component& c) {
+    if constexpr (std::is_final_v<T>) {
+      return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(&c);
+    }
+  }
+  template <class T>
+  void CollectOwn(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (c->destroyCalled_) continue;
+      if (T* match = As<T>(*c)) out.push_back(match);
+    }
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* c : GetComponents<T>()) out.push_back(c);
+    CollectOwn(out);
     for (SceneObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void RefreshActiveInHierarchy(bool parentActive);
