@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -87,18 +88,31 @@ TEST(ProgramFaults, ADataFolderThatIsAFilePlaysOnAndSaysProgressWasNotSaved) {
   EXPECT_EQ(ReadAll(file), "keep me");
 }
 
+/// The command prefix that runs the program as an ordinary user (root writes anywhere, so read-only
+/// files mean nothing to it); nullopt when the tests run as root and cannot change user. The folder is
+/// opened to that user.
+std::optional<std::string> AsOrdinaryUser(const fs::path& folder) {
+  if (geteuid() != 0) return std::string();
+  if (std::system("command -v setpriv >/dev/null") != 0) return std::nullopt;
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  return std::string("setpriv --reuid=65534 --regid=65534 --clear-groups ");
+}
+
+/// A data folder holding a save the program has played once.
+fs::path PlayedSave(const dw::test::TempDir& folder) {
+  const fs::path data = folder.Path() / "data";
+  StoreInts(data, {{"currentLevel", 1}, {"MaxWoodConverterLevel", 2}});
+  EXPECT_EQ(RunProgram(folder.Path(), "--frames 50 --data-dir " + Quote(data)).exitCode, 0);
+  return data;
+}
+
 // Root writes anywhere, so the read-only run is made as an ordinary user where the tests run as root
 TEST(ProgramFaults, AReadOnlyDataFolderWithASaveLeavesEveryFileByteIdentical) {
   dw::test::TempDir folder;
-  const fs::path data = folder.Path() / "data";
-  StoreInts(data, {{"currentLevel", 1}, {"MaxWoodConverterLevel", 2}});
-  ASSERT_EQ(RunProgram(folder.Path(), "--frames 50 --data-dir " + Quote(data)).exitCode, 0);
-  std::string prefix;
-  if (geteuid() == 0) {
-    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "running as root without setpriv";
-    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  }
+  const fs::path data = PlayedSave(folder);
+  const std::optional<std::string> asUser = AsOrdinaryUser(folder.Path());
+  if (!asUser) GTEST_SKIP() << "running as root without setpriv";
+  const std::string prefix = *asUser;
   // As `chmod -R a-w` leaves it
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   std::vector<std::pair<fs::path, std::string>> before;
@@ -129,14 +143,11 @@ TEST(ProgramFaults, AReadOnlyDataFolderWithASaveLeavesEveryFileByteIdentical) {
 // makes it writable again the next run saves as usual
 TEST(ProgramFaults, AReadOnlySaveGetsNothingBesideItAndSavesAgainOnceWritable) {
   dw::test::TempDir folder;
-  const fs::path data = folder.Path() / "data";
-  StoreInts(data, {{"currentLevel", 1}, {"MaxWoodConverterLevel", 2}});
-  ASSERT_EQ(RunProgram(folder.Path(), "--frames 50 --data-dir " + Quote(data)).exitCode, 0);
-  std::string prefix;
+  const fs::path data = PlayedSave(folder);
+  const std::optional<std::string> asUser = AsOrdinaryUser(folder.Path());
+  if (!asUser) GTEST_SKIP() << "running as root without setpriv";
+  const std::string prefix = *asUser;
   if (geteuid() == 0) {
-    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "running as root without setpriv";
-    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     ASSERT_EQ(chown(data.c_str(), 65534, 65534), 0);
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
       ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
