@@ -2,6 +2,7 @@
 // and the frame loop driven by the browser's display refresh.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -61,7 +62,30 @@ struct Game {
   std::unique_ptr<dw::Engine> engine;
   std::optional<int64_t> frames;
   bool stopped = false;
+  /// `?show-interstitial`: an interstitial opens once the player is on the island and one has loaded
+  bool interstitialDue = false;
 };
+
+// A flag of the page only, which the desktop's command line does not know: taken out of the words
+bool TakeFlag(std::vector<std::string>& words, const std::string& flag) {
+  const auto found = std::find(words.begin(), words.end(), flag);
+  if (found == words.end()) return false;
+  words.erase(found);
+  return true;
+}
+
+// Opens the interstitial the page's address asked for, as soon as the game can show it
+void ShowDueInterstitial(Game& game) {
+  const auto& service = dw::game::HCService::instance;
+  if (!service || !service->mechanicManager || !service->mechanicManager->playerObject) return;
+  auto* ads = game.engine->FindModule<dw::LocalAdNetwork>();
+  if (ads == nullptr) return;
+  const std::string& unit = ads->Settings().interstitialAdUnit;
+  if (!ads->IsInterstitialReady(unit)) return;
+  game.interstitialDue = false;
+  dw::Log::Info("Showing an interstitial, as the page's address asked");
+  ads->ShowInterstitial(unit);
+}
 
 // Tells the page (and a test driving it) that the game stopped and why, as the desktop's exit code would
 EM_JS(void, ReportStop, (int code), {
@@ -75,6 +99,7 @@ void Frame(void* argument) {
   dw::Engine& engine = *game.engine;
   const bool done = engine.QuitRequested() || (game.frames && engine.FrameCount() >= *game.frames);
   if (!done) {
+    if (game.interstitialDue) ShowDueInterstitial(game);
     engine.RunFrame(engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate()));
     return;
   }
@@ -97,7 +122,8 @@ int Refuse(const std::string& line) {
 }  // namespace
 
 /// What the page (and a test driving it) can read of the game in play, as one line of JSON: the frame,
-/// the level and its chain position, the player's place and what the backpack holds by kind.
+/// the level and its chain position, the player's place, what the backpack holds by kind and whether
+/// a full-screen ad is open.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   static std::string text;
   text = "{}";
@@ -129,14 +155,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
     }
     text += "}";
   }
+  if (const auto* ads = engine.FindModule<dw::LocalAdNetwork>()) {
+    text += std::string(",\"adShowing\":") + (ads->IsShowing() ? "true" : "false");
+  }
   text += "}";
   return text.c_str();
 }
 
 int main() {
   char* raw = PageArguments();
-  const std::vector<std::string> args = SplitWords(raw);
+  std::vector<std::string> args = SplitWords(raw);
   std::free(raw);
+  const bool showInterstitial = TakeFlag(args, "--show-interstitial");
   std::string error;
   auto line = dw::CommandLine::Parse(args, error);
   if (!line) return Refuse("driftwood: the page's address asks for something unknown: " + error);
@@ -156,6 +186,7 @@ int main() {
   gGame = game;
   game->engine = std::make_unique<dw::Engine>(options);
   game->frames = line->frames;
+  game->interstitialDue = showInterstitial;
   dw::Engine& engine = *game->engine;
   if (engine.ClaimDataFolder() == dw::Engine::FolderClaim::InUse) {
     return Refuse("driftwood: the game's saved progress is in use by another tab; close that one first");
