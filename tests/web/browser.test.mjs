@@ -1,6 +1,7 @@
 // The browser build in a real headless Chromium, driven over its DevTools protocol as a phone
 // (390x844 CSS pixels at a device pixel ratio of 3, touch): it loads and draws the first island, a
-// finger drag walks the player, the play bot finishes the first island, and what the game stores
+// finger drag walks the player, walking into a tree chops wood, an interstitial covers the game until
+// its close button is tapped, the play bot finishes the first island, and what the game stores
 // survives a reload and a hidden page.
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
@@ -128,6 +129,16 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     return all ? hits / all : 0;
   }
 
+  // Raw touch events over CDP, as a finger makes them: each point is [x, y, id] in CSS pixels
+  async function fingers(page) {
+    const client = await page.createCDPSession();
+    return (type, points) => client.send("Input.dispatchTouchEvent", {
+      type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+
+  const wood = (state) => state.carried?.Wood ?? 0;
+
   test("the page loads at the phone's full density and draws the first island", async () => {
     const page = await openPhone();
     await waitFor(page, "the first frame", (state) => state.frame >= 1);
@@ -158,10 +169,7 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
   test("a finger dragged on the screen walks the player, and a second finger is ignored", async () => {
     const page = await openPhone();
     const start = await waitForPlay(page);
-    const client = await page.createCDPSession();
-    const touch = (type, points) => client.send("Input.dispatchTouchEvent", {
-      type, touchPoints: points.map(([x, y, id]) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
-    });
+    const touch = await fingers(page);
     // The stick measures the drag from where the finger went down: down, then up the screen, held there
     await touch("touchStart", [[195, 600, 1]]);
     await touch("touchMove", [[195, 520, 1]]);
@@ -184,6 +192,77 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     const later = await stateOf(page);
     assert.ok(Math.hypot(later.player[0] - stopped.player[0], later.player[2] - stopped.player[2]) < 0.05,
       "the player stands still once the finger is up");
+    await page.close();
+  });
+
+  test("walking into the nearest tree chops it and the wood carried goes up", async () => {
+    const page = await openPhone();
+    const start = await waitForPlay(page);
+    assert.equal(wood(start), 0, `a new player carries no wood: ${JSON.stringify(start.carried)}`);
+    // The first island's nearest tree stands 3 m straight up the screen from where the player begins
+    const tree = [0, -3];
+    const touch = await fingers(page);
+    await touch("touchStart", [[195, 600, 1]]);
+    await touch("touchMove", [[195, 520, 1]]);
+    // Held against the tree: the player swings at what stands in front of them until a hit lands
+    const chopped = await waitFor(page, "wood in the backpack from the tree", (state) => wood(state) > 0, 45);
+    await touch("touchEnd", []);
+    const near = Math.hypot(chopped.player[0] - tree[0], chopped.player[2] - tree[1]);
+    assert.ok(near < 1.5, `the player chopped standing at the tree: ${JSON.stringify(chopped.player)} (${near.toFixed(2)} m)`);
+    assert.equal(chopped.currentLevel, 0);
+    assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.slice(-20).join("\n"));
+    await page.close();
+  });
+
+  test("an interstitial covers the game, takes no drag, and its close button lets play go on", async () => {
+    const page = await openPhone("?show-interstitial");
+    await waitForPlay(page);
+    const shown = await waitFor(page, "the interstitial open", (state) => state.adShowing === true, 30);
+    // The page's own pixels: the ad's dark cover over the whole screen, no grass showing through
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const isDark = ([r, g, b]) => r < 60 && g < 60 && b < 60;
+    const covered = await picture(page, 6);
+    assert.ok(share(covered, [0, 0, 1, 1], isDark) > 0.8, "the ad covers the screen");
+    assert.ok(share(covered, [0, 0, 1, 1], isGreenery) < 0.05, "no island shows through the ad");
+
+    // A drag where the stick would be, held for a while: nothing moves and no game frame passes
+    const touch = await fingers(page);
+    await touch("touchStart", [[195, 600, 1]]);
+    await touch("touchMove", [[195, 520, 1]]);
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const under = await stateOf(page);
+    await touch("touchEnd", []);
+    assert.equal(under.adShowing, true, "the ad waits for its close button");
+    assert.deepEqual(under.player, shown.player, "the drag under the ad did not walk the player");
+    assert.equal(under.frame, shown.frame, "the game is paused under the ad");
+
+    // The close button in the top-right corner, where the game lays it out for this screen
+    const [x, y] = await page.evaluate(() => {
+      const [width, height] = [Module.canvas.width, Module.canvas.height];
+      const side = Math.max(48, Math.min(width, height) * 0.12);
+      const scale = width / innerWidth;
+      return [(width - side * 0.9) / scale, (side * 0.9) / scale];
+    });
+    assert.ok(x > 300 && y < 80, `the close button is at the top right (${x.toFixed(0)}, ${y.toFixed(0)})`);
+    await page.touchscreen.tap(x, y);
+    const closed = await waitFor(page, "the ad closed", (state) => state.adShowing === false, 30);
+    const resumed = await waitFor(page, "game frames running again", (state) => state.frame > closed.frame + 5, 30);
+    assert.ok(Math.hypot(resumed.player[0] - shown.player[0], resumed.player[2] - shown.player[2]) < 0.05,
+      `neither the drag under the ad nor the tap on its close button walked the player: ` +
+      `${JSON.stringify(shown.player)} -> ${JSON.stringify(resumed.player)}`);
+    const open = await picture(page, 6);
+    assert.ok(share(open, [0, 0, 1, 0.9], isGreenery) > 0.3, "the island shows again");
+    assert.ok(share(open, [0, 0, 1, 1], isDark) < 0.3, "the ad's cover is gone");
+
+    // Play goes on: the same drag now walks the player
+    await touch("touchStart", [[195, 600, 1]]);
+    await touch("touchMove", [[195, 520, 1]]);
+    const from = await stateOf(page);
+    await waitFor(page, "the player walking after the ad",
+      (state) => Math.hypot(state.player[0] - from.player[0], state.player[2] - from.player[2]) > 0.5, 30);
+    await touch("touchEnd", []);
+    assert.ok(page.lines.some((line) => line.includes("Showing an interstitial")), page.lines.slice(-20).join("\n"));
+    assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.slice(-20).join("\n"));
     await page.close();
   });
 
