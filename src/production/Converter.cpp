@@ -186,6 +186,7 @@ dw::Routine Converter::ConvertingProcess() {
   stockHolder->RefreshFilledStock(depositDemand->filledStock);
   const float time = HCService::Converters().GetTime(input_stock, ConverterLevel);
   converterAnim->AddObject(item, time);
+  converterAnim->SetWorking(true);
   co_await dw::WaitSeconds{HCService::Converters().GetTime(input_stock, ConverterLevel)};
 
   temp->SetStatus(StockStatus::Idle);
@@ -195,6 +196,7 @@ dw::Routine Converter::ConvertingProcess() {
   const float volume = std::clamp(kHearingDistance - distance, 0.0f, kHearingDistance) / kHearingDistance;
   HCService::instance->soundService->PlaySound(output_stock == StockType::Board ? kBoardSound : kProductSound, volume);
   isConverting = false;
+  converterAnim->SetWorking(false);
   TryConvert();
 }
 

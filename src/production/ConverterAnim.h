@@ -29,21 +29,34 @@ class ConverterAnim : public dw::Component {
   dw::Ref<dw::Animator> baseAnimator;
   /// The renderer of `flag`, looked up the first time a colour is set.
   dw::Ref<dw::MeshRenderer> flagMesh;
+  /// Optional: the furnace mouth, shown only while the machine works and flickering while it shows.
+  dw::Ref<dw::SceneObject> glow;
 
-  /// Fields a machine template sets: "stockCarrier", "baseAnimatorObj", "flag", "speed".
+  /// Fields a machine template sets: "stockCarrier", "baseAnimatorObj", "flag", "speed", "glow".
   static void Describe(dw::TypeBuilder<ConverterAnim>& type);
 
-  /// Finds the controllers of the carrier and the body.
+  /// Finds the controllers of the carrier and the body; the glow starts out.
   void OnStart() override;
+  /// Flickers the glow while it shows.
+  void OnFrame(float deltaTime) override;
 
   /// Colours the flag with the level colour of `Level`.
   void SetColorOfFlag(int Level);
   /// Takes `gmj` onto the carrier and runs both machine animations so that one pass lasts `time` seconds.
   void AddObject(dw::SceneObject& gmj, float time);
+  /// Lights the glow while the machine converts and puts it out when it stands idle.
+  void SetWorking(bool working);
+  /// True while the glow shows.
+  bool Glowing() const;
 
  private:
   /// Finds the controllers if the model has not started yet (an item may arrive in its first frame).
   void FindAnimators();
+  /// The renderer of `glow`; a glow without one is a mistake in the machine template.
+  dw::MeshRenderer* GlowRenderer();
+
+  bool working_ = false;
+  float glowClock_ = 0.0f;
 };
 
 }  // namespace dw::game

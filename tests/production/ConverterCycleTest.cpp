@@ -3,6 +3,7 @@
 // sound fades with the player's distance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
 #include "production/ConverterAnim.h"
 #include "production/ConverterConfiguration.h"
 #include "production/ConverterIsland.h"
@@ -178,6 +180,54 @@ TEST(ConverterCycleTest, MachineAnimationsLastOnePass) {
     EXPECT_TRUE(body.IsInState("Idle"));
     EXPECT_EQ(rig.game().ErrorLines(), std::vector<std::string>{});
   }
+}
+
+TEST(ConverterCycleTest, TheSmelterGlowsOnlyWhileItConverts) {
+  IslandRig rig(BuiltConverter(converter::kStone, 1));
+  ASSERT_TRUE(rig.Start());
+  Converter& conv = rig.Get<Converter>("Conv");
+  const std::string model = "Conv/" + std::string(converter::kStone.model);
+  SceneObject& glow = rig.Find(model + "/Base/Glow");
+  MeshRenderer& light = *glow.GetComponent<MeshRenderer>();
+  ASSERT_TRUE(conv.converterAnim);
+  rig.Step(3);
+  EXPECT_FALSE(glow.ActiveInHierarchy()) << "an idle furnace glows";
+  EXPECT_FALSE(conv.converterAnim->Glowing());
+
+  int delivered = 0;
+  rig.Get<Demand>("Conv/Deposit").eventToTriggerDepositt.Subscribe([&delivered](SceneObject&) { ++delivered; });
+  rig.GiveItems(StockType::Rock, 2);
+  rig.StepSeconds(0.5);
+  rig.MovePlayer(rig.PositionOf("Conv/Deposit/Stand"));
+  ASSERT_TRUE(rig.StepUntil([&] { return conv.isConverting; }));
+  // Lit all through the cycles, never the same brightness for long, and brighter than its light
+  int dark = 0;
+  int lit = 0;
+  float dimmest = 100.0f;
+  float brightest = 0.0f;
+  const double until = rig.engine().Time() + 30.0;
+  while (rig.engine().Time() < until && (delivered < 2 || conv.isConverting)) {
+    if (delivered == 2) rig.MovePlayer(Vec3(IslandRig::kAwayX, 0.0f, 0.0f));
+    rig.Step();
+    if (!conv.isConverting) continue;
+    ++lit;
+    if (!glow.ActiveInHierarchy()) ++dark;
+    const Color c = light.GetColor();
+    dimmest = std::min(dimmest, c.r);
+    brightest = std::max(brightest, c.r);
+    EXPECT_GT(c.r, c.g);
+    EXPECT_GT(c.g, c.b) << "the glow is not a warm orange";
+  }
+  ASSERT_EQ(delivered, 2);
+  EXPECT_GT(lit, 10);
+  EXPECT_EQ(dark, 0) << "the glow went out while the furnace worked";
+  EXPECT_GT(brightest - dimmest, 0.2f) << "the glow does not flicker";
+  EXPECT_GT(dimmest, 1.0f) << "the glow is no brighter than the light it is drawn in";
+  EXPECT_GE(rig.log().Count("Converting started"), 1);
+
+  rig.Step(2);
+  EXPECT_FALSE(glow.ActiveInHierarchy()) << "the furnace still glows with nothing to convert";
+  EXPECT_FALSE(conv.converterAnim->Glowing());
 }
 
 TEST(ConverterCycleTest, ProductSoundFadesWithThePlayersDistance) {

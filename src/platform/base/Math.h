@@ -14,7 +14,8 @@ using Quat = glm::quat;
 /// A 4x4 placement matrix.
 using Mat4 = glm::mat4;
 
-/// An RGBA colour with components in [0, 1].
+/// An RGBA colour with components in [0, 1]; a lit surface may take colour components above 1 to
+/// shine brighter than the light it is drawn in (a glow).
 struct Color {
   float r = 1.0f;
   float g = 1.0f;
