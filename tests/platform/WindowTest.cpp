@@ -90,6 +90,10 @@ bool IsSand(Rgb c) { return c.r > 180 && c.g > 160 && c.b < c.g - 30 && c.r >= c
 bool IsRed(Rgb c) { return c.r > 90 && c.r > c.g * 2 && c.r > c.b * 2; }
 bool IsDark(Rgb c) { return c.r < 40 && c.g < 40 && c.b < 50; }
 bool IsBright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+// Water over the shallows is a light turquoise, greener than blue; out at sea it is deeper and bluer
+bool IsShallowWater(Rgb c) { return IsWater(c) && c.g >= c.b && c.g > 170; }
+bool IsDeepWater(Rgb c) { return IsWater(c) && c.b > c.g + 15; }
+bool IsFoam(Rgb c) { return c.r > 205 && c.g > 225 && c.b > 225; }
 // The pale cut face of a tree stump, lit from above: lighter than bark and grass, warmer than sky
 bool IsCutWood(Rgb c) {
   return c.r > 150 && c.g * 100 < c.r * 86 && c.g * 100 > c.r * 70 && c.b * 100 < c.g * 75 && c.b * 100 > c.g * 45;
@@ -240,6 +244,48 @@ TEST_P(WindowTest, AWideShotOfLevel0HasSkySeaAndIsland) {
   EXPECT_GT(frame.Share(Region{0.0f, 0.3f, 1.0f, 1.0f}, IsWater), 0.05f) << "the sea around the island";
   EXPECT_GT(frame.Share(Region{0.2f, 0.4f, 0.8f, 0.9f}, IsGreenery), 0.1f) << "grass and trees on the island";
   EXPECT_GT(frame.Share(Region{0.0f, 0.3f, 1.0f, 1.0f}, IsSand), 0.02f) << "the beach";
+}
+
+TEST_P(WindowTest, TheSeaHasFoamAtTheBeachShallowsNearItAndDeepWaterFurtherOut) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  // The wide shot: the beach across the middle, the sea between it and the camera
+  dw::SceneObject& eye = game.engine().CreateObject("TestEye");
+  eye.transform.SetPosition(dw::Vec3(0.0f, 8.0f, 26.0f));
+  eye.transform.SetRotation(dw::math::LookRotation(dw::Vec3(0.0f, -8.0f, -30.0f)));
+  eye.AddComponent<dw::VirtualCamera>().SetPriority(1000);
+  game.Step(3);
+  const Pixels frame(renderer->LastFrame());
+  // Down each column from the beach towards the camera: foam first, then the shallows, deep water last
+  const int h = frame.Height();
+  int columns = 0;
+  int foamy = 0;
+  int shallow = 0;
+  int deep = 0;
+  for (int x = frame.Width() * 3 / 10; x < frame.Width() * 7 / 10; x += 6) {
+    int beach = -1;
+    for (int y = h * 9 / 10; y > h / 5; --y) {
+      if (IsSand(frame.At(x, y))) {
+        beach = y;
+        break;
+      }
+    }
+    if (beach < 0) continue;
+    ++columns;
+    bool foam = false;
+    bool light = false;
+    for (int y = beach + 1; y < std::min(h, beach + 60); ++y) foam = foam || IsFoam(frame.At(x, y));
+    for (int y = beach + 1; y < std::min(h, beach + 160); ++y) light = light || IsShallowWater(frame.At(x, y));
+    foamy += foam ? 1 : 0;
+    shallow += light ? 1 : 0;
+    deep += IsDeepWater(frame.At(x, h * 88 / 100)) ? 1 : 0;
+  }
+  ASSERT_GT(columns, 20) << "no beach across the middle of the wide shot";
+  EXPECT_GT(foamy, columns * 3 / 4) << "foam along the waterline in " << foamy << " of " << columns << " columns";
+  EXPECT_GT(shallow, columns * 3 / 4) << "light shallows off the beach in " << shallow << " of " << columns;
+  EXPECT_GT(deep, columns * 3 / 4) << "deep water further out in " << deep << " of " << columns << "; "
+                                   << frame.Describe(Region{0.3f, 0.87f, 0.7f, 0.89f});
 }
 
 // The memory check at start picks the quality level; each level's preset decides how much is drawn

@@ -68,7 +68,7 @@ GLuint Link(bool gles, const char* vertex, const char* fragment, const char* nam
 enum Uniform : size_t {
   kAmbient, kCamera, kCentre, kColor, kFogColor, kFogRange, kInverseViewProjection, kModel, kNormalMatrix,
   kPixelScale, kScreen, kShadowMap, kShadowMatrix, kSkyHorizon, kSkyTop, kSlotColors, kSunColor, kSunDirection,
-  kTexture, kTime, kViewProjection, kWaveFade, kWidth, kUniformCount
+  kTexture, kTime, kViewProjection, kWaveFade, kWidth, kShores, kShoreCount, kUniformCount
 };
 constexpr const char* kUniformNames[kUniformCount] = {
     "uAmbient",
@@ -93,7 +93,9 @@ constexpr const char* kUniformNames[kUniformCount] = {
     "uTime",
     "uViewProjection",
     "uWaveFade",
-    "uWidth"};
+    "uWidth",
+    "uShores",
+    "uShoreCount"};
 
 /// A linked program and where its uniforms sit (-1 for the ones it does not read, which GL ignores).
 struct Shader {
@@ -503,6 +505,11 @@ void GlBackend::UseLitProgram(bool wave) {
   glUniform1f(At(program, kTime), lighting.time);
   glUniform2f(At(program, kWaveFade), lighting.waveFadeStart, lighting.waveFadeEnd);
   glUniform1i(At(program, kShadowMap), 0);
+  if (wave) {
+    const auto count = static_cast<GLsizei>(std::min<size_t>(lighting.shores.size() / 3, SceneLighting::kMaxShores));
+    if (count > 0) glUniform4fv(At(program, kShores), count * 3, glm::value_ptr(lighting.shores[0]));
+    glUniform1i(At(program, kShoreCount), count);
+  }
 }
 
 void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vector<Color>& slotColors, bool wave) {

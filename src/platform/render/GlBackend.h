@@ -55,6 +55,11 @@ struct SceneLighting {
   /// Distances from the open water's middle over which its waves calm down to a flat surface.
   float waveFadeStart = 1.0e6f;
   float waveFadeEnd = 2.0e6f;
+  /// Shores the water shades itself by (foam at the waterline, lighter shallows near land), at most
+  /// `kMaxShores`, three vec4 each: the first two map a world point's x, z to metres along the land's
+  /// own axes from its middle (x, z, offset), the third holds its waterline's half width and half depth.
+  static constexpr int kMaxShores = 8;
+  std::vector<glm::vec4> shores;
 };
 
 /// Every OpenGL call of the game: shaders, buffers, textures, the passes of a frame, read-back.

@@ -35,6 +35,8 @@ namespace {
 constexpr float kSeaStep = 4.0f;
 constexpr float kSeaFine = 40.0f;
 constexpr float kSeaReach = 184.0f;
+// Land narrower than this (metres across its waterline) casts no shore: posts, rocks, a bridge
+constexpr float kShoreMinimum = 5.0f;
 // The sun's shadows cover what the camera sees up to this far away
 constexpr float kShadowReach = 60.0f;
 // Casters this far up the sun's rays from what they shade still make it into the map
@@ -120,6 +122,25 @@ bool CastsIntoView(const SunView& sun, const Mat4& model, const Vec3& low, const
   return seenHigh.x >= sun.min.x && seenLow.x <= sun.max.x && seenHigh.y >= sun.min.y && seenLow.y <= sun.max.y;
 }
 
+// The bounds, in the mesh's own x and z, of the points where its triangles' edges cross height `h`
+bool WaterlineBounds(const MeshData& data, float h, Vec2& low, Vec2& high) {
+  bool found = false;
+  low = Vec2(1.0e9f);
+  high = Vec2(-1.0e9f);
+  for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+    for (size_t e = 0; e < 3; ++e) {
+      const Vec3& a = data.vertices[data.indices[t + e]].position;
+      const Vec3& b = data.vertices[data.indices[t + (e + 1) % 3]].position;
+      if ((a.y - h) * (b.y - h) >= 0.0f) continue;
+      const Vec3 at = a + (b - a) * ((h - a.y) / (b.y - a.y));
+      low = glm::min(low, Vec2(at.x, at.z));
+      high = glm::max(high, Vec2(at.x, at.z));
+      found = true;
+    }
+  }
+  return found;
+}
+
 Window& WindowOf(Window* window) {
   if (window == nullptr) {
     throw std::logic_error("Renderer: the engine's platform has no window; set one first: "
@@ -166,6 +187,7 @@ void Renderer::ReleaseGpu() {
   batch_->Release(*gl_);
   meshes_->Release(*gl_);
   ui_->Release(*gl_);
+  waterlines_.clear();
   released_ = true;
 }
 
@@ -212,6 +234,65 @@ void Renderer::ApplyQuality(int level) {
   preset_ = presets_.ForLevel(level);
   gl_->SetShadowMapSize(preset_.shadowMapSize);
   gl_->SetSceneTarget(preset_.renderScale, preset_.multisampling);
+}
+
+std::vector<glm::vec4> Renderer::Shores(const std::vector<DrawItem>& items, float waterHeight, Vec3 gaze) {
+  struct Shore {
+    float distance;
+    glm::vec4 u, v, size;
+  };
+  std::vector<Shore> found;
+  for (const DrawItem& item : items) {
+    const MeshData& data = item.mesh->data;
+    if (item.mesh->sea) continue;
+    const float scaleX = glm::length(Vec3(item.model[0]));
+    const float scaleY = glm::length(Vec3(item.model[1]));
+    const float scaleZ = glm::length(Vec3(item.model[2]));
+    if ((data.boundsMax.x - data.boundsMin.x) * scaleX < kShoreMinimum ||
+        (data.boundsMax.z - data.boundsMin.z) * scaleZ < kShoreMinimum || scaleY <= 0.0f) {
+      continue;
+    }
+    // Only land standing upright: its own up is the world's
+    if (std::abs(item.model[1].y / scaleY) < 0.999f) continue;
+    const float h = (waterHeight - item.model[3].y) / scaleY;
+    if (h <= data.boundsMin.y || h >= data.boundsMax.y) continue;
+    auto line = std::find_if(waterlines_.begin(), waterlines_.end(), [&](const Waterline& w) {
+      return w.mesh == item.mesh && w.indexCount == data.indices.size() && std::abs(w.height - h) < 1.0e-4f;
+    });
+    if (line == waterlines_.end()) {
+      Waterline w;
+      w.mesh = item.mesh;
+      w.indexCount = data.indices.size();
+      w.height = h;
+      w.found = WaterlineBounds(data, h, w.low, w.high);
+      // A handful of land meshes per island; a long-forgotten one is only a stale entry
+      if (waterlines_.size() >= 64) waterlines_.erase(waterlines_.begin());
+      waterlines_.push_back(w);
+      line = waterlines_.end() - 1;
+    }
+    if (!line->found) continue;
+    const Vec2 half = (line->high - line->low) * 0.5f;
+    const Vec2 middle = (line->high + line->low) * 0.5f;
+    if (half.x * 2.0f * scaleX < kShoreMinimum || half.y * 2.0f * scaleZ < kShoreMinimum) continue;
+    // World x, z at the water's height to the outline's own, centred on its middle
+    const Mat4 toLocal = glm::inverse(item.model);
+    const glm::vec4 origin = toLocal * glm::vec4(0.0f, waterHeight, 0.0f, 1.0f);
+    Shore shore;
+    shore.u = glm::vec4(toLocal[0].x, toLocal[2].x, origin.x - middle.x, 0.0f) * scaleX;
+    shore.v = glm::vec4(toLocal[0].z, toLocal[2].z, origin.z - middle.y, 0.0f) * scaleZ;
+    shore.size = glm::vec4(half.x * scaleX, half.y * scaleZ, 0.0f, 0.0f);
+    const Vec3 centre = Vec3(item.model * glm::vec4(middle.x, h, middle.y, 1.0f));
+    shore.distance = glm::length(Vec2(centre.x - gaze.x, centre.z - gaze.z));
+    found.push_back(shore);
+  }
+  std::sort(found.begin(), found.end(), [](const Shore& a, const Shore& b) { return a.distance < b.distance; });
+  std::vector<glm::vec4> packed;
+  for (size_t i = 0; i < found.size() && i < static_cast<size_t>(SceneLighting::kMaxShores); ++i) {
+    packed.push_back(found[i].u);
+    packed.push_back(found[i].v);
+    packed.push_back(found[i].size);
+  }
+  return packed;
 }
 
 void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look) {
@@ -268,6 +349,15 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
   lighting.waveFadeStart = kSeaFine * 0.7f;
   lighting.waveFadeEnd = kSeaFine;
+  // Shores lie where the land meets the water drawn: the scene's own water mesh, else the open sea
+  float waterHeight = look.waterHeight;
+  for (const DrawItem& item : items) {
+    if (item.mesh->sea) {
+      waterHeight = item.model[3].y;
+      break;
+    }
+  }
+  lighting.shores = Shores(items, waterHeight, FocusPoint(pose));
   gl_->BeginLitPass(lighting, shadows);
   // The batch first, then one by one, the water last: each shader's draws come together
   if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});

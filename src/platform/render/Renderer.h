@@ -21,6 +21,7 @@ class StaticBatch;
 class UiPass;
 class Window;
 struct CachedMesh;
+struct DrawItem;
 
 /// Options of the renderer that come from the command line.
 struct RendererOptions {
@@ -74,6 +75,20 @@ class Renderer : public EngineModule {
   void DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look);
   void WriteScreenshot(const std::filesystem::path& file);
   void ReleaseGpu();
+  /// The shores of land that rises out of the water at `waterHeight`, nearest to `gaze` first.
+  std::vector<glm::vec4> Shores(const std::vector<DrawItem>& items, float waterHeight, Vec3 gaze);
+
+  /// Where a land mesh meets the water: the bounds of its waterline in the mesh's own space, found
+  /// once per mesh and water height.
+  struct Waterline {
+    const CachedMesh* mesh = nullptr;
+    size_t indexCount = 0;
+    float height = 0.0f;
+    bool found = false;
+    Vec2 low{0.0f};
+    Vec2 high{0.0f};
+  };
+  std::vector<Waterline> waterlines_;
 
   Window* window_ = nullptr;
   std::unique_ptr<GlBackend> gl_;

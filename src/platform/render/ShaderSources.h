@@ -66,6 +66,29 @@ uniform vec2 uFogRange;
 #ifdef SHADOWS
 uniform highp sampler2DShadow uShadowMap;
 #endif
+#ifdef WAVES
+uniform float uTime;
+uniform vec4 uShores[24];
+uniform int uShoreCount;
+// Metres from the nearest shore's waterline out to sea (below zero under land)
+float ShoreDistance() {
+  float nearest = 1.0e4;
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uShoreCount) break;
+    vec4 u = uShores[i * 3];
+    vec4 v = uShores[i * 3 + 1];
+    vec4 size = uShores[i * 3 + 2];
+    // The land's outline is a rounded rectangle, |x|^4 + |z|^4 = 1 in its own half sizes (metres);
+    // its value over its slope is close to the distance from it, also off the long sides' ends
+    vec2 q = vec2(dot(u.xy, vWorld.xz) + u.z, dot(v.xy, vWorld.xz) + v.z) / size.xy;
+    vec2 q2 = q * q;
+    float r = max(sqrt(sqrt(q2.x * q2.x + q2.y * q2.y)), 0.01);
+    vec2 slope = q2 * q / (size.xy * r * r * r);
+    nearest = min(nearest, (r - 1.0) * inversesqrt(max(dot(slope, slope), 1.0e-8)));
+  }
+  return nearest;
+}
+#endif
 layout(location = 0) out vec4 fragColor;
 float SunLight() {
 #ifdef SHADOWS
@@ -83,11 +106,22 @@ void main() {
   vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
   if (n.y < 0.0) n = -n;
   float diffuse = max(dot(n, uSunDirection), 0.0);
+  // Deep blue out at sea, a light turquoise over the shallows, and a band of foam that laps at the
+  // waterline, broken up so it never reads as a drawn line
+  float shore = ShoreDistance();
+  float shallow = 1.0 - smoothstep(0.0, 10.0, shore);
+  vec3 water = mix(vColor.rgb * vec3(0.6, 0.78, 0.92), vec3(0.3, 0.86, 0.8), shallow * shallow);
+  float ripple = 0.18 * sin(vWorld.x * 1.7 + uTime * 1.1) * sin(vWorld.z * 1.3 - uTime * 0.9);
+  float foam = 1.0 - smoothstep(0.55, 1.15, shore + ripple);
+  float swell = fract(uTime * 0.18);
+  float wash = (1.0 - smoothstep(0.0, 0.25, abs(shore - 1.2 - swell * 2.2))) * (1.0 - swell) * 0.5;
+  vec3 surface = mix(water, vec3(0.97, 1.0, 1.0), max(foam, wash));
 #else
   float diffuse = vDiffuse;
+  vec3 surface = vColor.rgb;
 #endif
   float sun = diffuse * mix(0.35, 1.0, SunLight());
-  vec3 color = vColor.rgb * (uAmbient + uSunColor * sun);
+  vec3 color = surface * (uAmbient + uSunColor * sun);
   float distance = length(vToCamera);
 #ifdef WAVES
   float glint = pow(max(dot(reflect(-uSunDirection, n), vToCamera / distance), 0.0), 80.0);
