@@ -170,6 +170,37 @@ TEST_F(RenderDataTest, ParticleDensityThinsTheSamePuffsAndKeepsAtLeastOne) {
   }
 }
 
+// A bigger burst flies the same puffs further out and draws them bigger
+TEST_F(RenderDataTest, ABurstsSizeScalesHowFarAndHowBigItsPuffsGo) {
+  host.WriteScenes({{"Main", R"({"objects": [
+    {"name": "Small", "position": [1, 2, 3], "components": [{"type": "ParticleEffect", "fields": {"playOnStart": true, "duration": 2}}]},
+    {"name": "Big", "position": [1, 2, 3], "components": [{"type": "ParticleEffect", "fields": {"playOnStart": true, "duration": 2, "size": 2}}]}]})"}});
+  host.Start();
+  host.Step(10);
+  const auto& small = *Root(host, "Small").GetComponent<ParticleEffect>();
+  const auto& big = *Root(host, "Big").GetComponent<ParticleEffect>();
+  ASSERT_EQ(small.Seed(), big.Seed()) << "two bursts played at one place and frame are the same puffs";
+  const Billboard camera;
+  std::vector<EffectVertex> a;
+  std::vector<EffectVertex> b;
+  const int puffs = AddParticlePuffs(small, camera, a, 1.0f);
+  ASSERT_GT(puffs, 4);
+  ASSERT_EQ(puffs, AddParticlePuffs(big, camera, b, 1.0f));
+  ASSERT_EQ(a.size(), b.size());
+  const size_t perPuff = a.size() / static_cast<size_t>(puffs);
+  const Vec3 origin(1.0f, 2.0f, 3.0f);
+  for (size_t i = 0; i < a.size(); i += perPuff) {
+    Vec3 centreA(0.0f);
+    Vec3 centreB(0.0f);
+    for (size_t k = 0; k < perPuff; ++k) {
+      centreA += a[i + k].position / static_cast<float>(perPuff);
+      centreB += b[i + k].position / static_cast<float>(perPuff);
+    }
+    EXPECT_NEAR(glm::length(centreB - origin), 2.0f * glm::length(centreA - origin), 1e-3f);
+    EXPECT_NEAR(glm::length(b[i].position - centreB), 2.0f * glm::length(a[i].position - centreA), 1e-3f);
+  }
+}
+
 // The open sea: fine cells in the middle, wider ones outside, and no corner of a cell on another's edge
 TEST(SeaGrid, IsACrackFreeLatticeFineInTheMiddleAndFarReaching) {
   const float step = 4.0f;

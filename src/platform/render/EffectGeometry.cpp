@@ -67,8 +67,10 @@ int AddParticlePuffs(const ParticleEffect& effect, const Billboard& camera, std:
     const float speed = 0.6f + 0.9f * Hash(seed, n * 3 + 1);
     const float rise = 0.4f + 0.8f * Hash(seed, n * 3 + 2);
     const float travel = 1.0f - (1.0f - life) * (1.0f - life);
-    const Vec3 centre = origin + Vec3(std::cos(angle) * speed, rise, std::sin(angle) * speed) * travel * duration;
-    const float size = 0.12f + 0.25f * std::sin(life * math::kPi);
+    const float scale = effect.Size();
+    const Vec3 centre =
+        origin + Vec3(std::cos(angle) * speed, rise, std::sin(angle) * speed) * travel * duration * scale;
+    const float size = (0.12f + 0.25f * std::sin(life * math::kPi)) * scale;
     const glm::vec4 color(c.r, c.g, c.b, c.a * (1.0f - life) * 0.9f);
     AddPuff(centre, camera.right * size, camera.up * size, color, out);
   }

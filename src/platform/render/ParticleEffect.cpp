@@ -23,10 +23,12 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& type) {
       .Field("duration", &ParticleEffect::duration_)
       .Field("looping", &ParticleEffect::looping_)
       .Field("color", &ParticleEffect::color_)
+      .Field("size", &ParticleEffect::size_)
       .Method("Play", &ParticleEffect::Play)
       .Method("Stop", &ParticleEffect::Stop)
       .Check([](const ParticleEffect& effect, LoadContext& context) {
         if (!(effect.duration_ > 0.0f)) context.FailAt("duration", "must be more than 0 seconds");
+        if (!(effect.size_ > 0.0f && effect.size_ <= 10.0f)) context.FailAt("size", "must be more than 0 and at most 10");
       });
 }
 

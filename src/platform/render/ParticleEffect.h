@@ -12,7 +12,8 @@ namespace dw {
 /// that frame) whenever the effect stops. Headless nothing is drawn but the timing is the same.
 class ParticleEffect : public Component {
  public:
-  /// Fields: "playOnStart" (false), "destroyOnStop" (false), "duration" (1.0 s), "looping" (false), "color".
+  /// Fields: "playOnStart" (false), "destroyOnStop" (false), "duration" (1.0 s), "looping" (false), "color",
+  /// "size" (1.0: how far the puffs fly and how big they grow, as a multiple of the usual).
   static void Describe(TypeBuilder<ParticleEffect>& type);
 
   /// Starts the effect from its beginning (again, if it is playing).
@@ -40,6 +41,8 @@ class ParticleEffect : public Component {
   const Color& GetColor() const { return color_; }
   /// Recolours the particles.
   void SetColor(Color color) { color_ = color; }
+  /// How far the puffs fly and how big they grow, as a multiple of the usual.
+  float Size() const { return size_; }
   /// Seed of the puffs' directions and speeds, fixed at `Play` from the frame and the place it played
   /// at, so the same run draws the same puffs.
   uint32_t Seed() const { return seed_; }
@@ -55,6 +58,7 @@ class ParticleEffect : public Component {
   float duration_ = 1.0f;
   bool looping_ = false;
   Color color_;
+  float size_ = 1.0f;
   bool playing_ = false;
   double startTime_ = 0.0;
   int64_t startFrame_ = 0;
