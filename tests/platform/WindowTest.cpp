@@ -229,16 +229,21 @@ TEST_P(WindowTest, Level0FollowsThePlayerOverTheIsland) {
   EXPECT_GT(frame.Share(Region{0.0f, 0.2f, 1.0f, 0.5f}, IsGreenery), 0.3f) << "the island ahead of the player";
 }
 
-TEST_P(WindowTest, AWideShotOfLevel0HasSkySeaAndIsland) {
-  GameHost game;
-  dw::Renderer* renderer = PlayLevel0(game);
-  if (renderer == nullptr) GTEST_SKIP() << skipped;
-  // A camera of the test's own, in front of the island and above it, outranks the follow camera
+/// Looks at the island through a camera of the test's own, in front of it and above it, that outranks
+/// the follow camera: sky at the top, the beach across the middle, the sea between it and the camera.
+void TakeTheWideShot(GameHost& game) {
   dw::SceneObject& eye = game.engine().CreateObject("TestEye");
   eye.transform.SetPosition(dw::Vec3(0.0f, 8.0f, 26.0f));
   eye.transform.SetRotation(dw::math::LookRotation(dw::Vec3(0.0f, -8.0f, -30.0f)));
   eye.AddComponent<dw::VirtualCamera>().SetPriority(1000);
   game.Step(3);
+}
+
+TEST_P(WindowTest, AWideShotOfLevel0HasSkySeaAndIsland) {
+  GameHost game;
+  dw::Renderer* renderer = PlayLevel0(game);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  TakeTheWideShot(game);
   const Pixels frame(renderer->LastFrame());
   EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.1f}, IsSky), 0.8f) << frame.Describe(Region{0.0f, 0.0f, 1.0f, 0.1f});
   EXPECT_GT(frame.Share(Region{0.0f, 0.3f, 1.0f, 1.0f}, IsWater), 0.05f) << "the sea around the island";
@@ -250,12 +255,8 @@ TEST_P(WindowTest, TheSeaHasFoamAtTheBeachShallowsNearItAndDeepWaterFurtherOut) 
   GameHost game;
   dw::Renderer* renderer = PlayLevel0(game);
   if (renderer == nullptr) GTEST_SKIP() << skipped;
-  // The wide shot: the beach across the middle, the sea between it and the camera
-  dw::SceneObject& eye = game.engine().CreateObject("TestEye");
-  eye.transform.SetPosition(dw::Vec3(0.0f, 8.0f, 26.0f));
-  eye.transform.SetRotation(dw::math::LookRotation(dw::Vec3(0.0f, -8.0f, -30.0f)));
-  eye.AddComponent<dw::VirtualCamera>().SetPriority(1000);
-  game.Step(3);
+  // The beach across the middle, the sea between it and the camera
+  TakeTheWideShot(game);
   const Pixels frame(renderer->LastFrame());
   // Down each column from the beach towards the camera: foam first, then the shallows, deep water last
   const int h = frame.Height();
