@@ -89,13 +89,18 @@ TEST(ProgramFaults, ADataFolderThatIsAFilePlaysOnAndSaysProgressWasNotSaved) {
 }
 
 /// The command prefix that runs the program as an ordinary user (root writes anywhere, so read-only
-/// files mean nothing to it); nullopt when the tests run as root and cannot change user. The folder is
+/// files mean nothing to it); nullopt when the tests run as root and cannot change user, or when that
+/// user cannot reach the program and its assets (a checkout in a folder private to root). The folder is
 /// opened to that user.
 std::optional<std::string> AsOrdinaryUser(const fs::path& folder) {
   if (geteuid() != 0) return std::string();
   if (std::system("command -v setpriv >/dev/null") != 0) return std::nullopt;
+  const std::string prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  const std::string reach = prefix + "test -x " + Quote(DRIFTWOOD_BINARY) + " -a -r " +
+                            Quote(fs::path(DRIFTWOOD_SOURCE_ASSETS) / "config" / "ads.json");
+  if (std::system(reach.c_str()) != 0) return std::nullopt;
   fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  return std::string("setpriv --reuid=65534 --regid=65534 --clear-groups ");
+  return prefix;
 }
 
 /// A data folder holding a save the program has played once.
@@ -111,7 +116,7 @@ TEST(ProgramFaults, AReadOnlyDataFolderWithASaveLeavesEveryFileByteIdentical) {
   dw::test::TempDir folder;
   const fs::path data = PlayedSave(folder);
   const std::optional<std::string> asUser = AsOrdinaryUser(folder.Path());
-  if (!asUser) GTEST_SKIP() << "running as root without setpriv";
+  if (!asUser) GTEST_SKIP() << "running as root, and no ordinary user can run the program here";
   const std::string prefix = *asUser;
   // As `chmod -R a-w` leaves it
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -145,7 +150,7 @@ TEST(ProgramFaults, AReadOnlySaveGetsNothingBesideItAndSavesAgainOnceWritable) {
   dw::test::TempDir folder;
   const fs::path data = PlayedSave(folder);
   const std::optional<std::string> asUser = AsOrdinaryUser(folder.Path());
-  if (!asUser) GTEST_SKIP() << "running as root without setpriv";
+  if (!asUser) GTEST_SKIP() << "running as root, and no ordinary user can run the program here";
   const std::string prefix = *asUser;
   if (geteuid() == 0) {
     ASSERT_EQ(chown(data.c_str(), 65534, 65534), 0);
