@@ -22,15 +22,19 @@ SdlMixerBackend::SdlMixerBackend() : state_(std::make_unique<State>()) {}
 
 SdlMixerBackend::~SdlMixerBackend() { Close(); }
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error, bool* subsystemHeld) {
+  if (subsystemHeld != nullptr) *subsystemHeld = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
-  // Opening fails rather than falling back to silence when there is no device
+  // Opening fails rather than falling back to silence when there is no device. A caller may take the
+  // subsystem down later: taking it down now waits out the first 100 ms nap of SDL's ALSA hot-plug
+  // thread, which would hold up the game's first picture
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystemHeld != nullptr) *subsystemHeld = true;
+    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
@@ -69,6 +73,8 @@ void SdlMixerBackend::Close() {
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+void SdlMixerBackend::ReleaseSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
 int SdlMixerBackend::ClipsLoaded() const { return static_cast<int>(state_->chunks.size()); }
 

@@ -14,8 +14,11 @@ class SdlMixerBackend : public AudioBackend {
   /// Mixer channels, so this many one-shots can sound at once.
   static constexpr int kChannels = 16;
 
-  /// Opens the default audio device; nothing, with the reason in `error`, when there is none.
-  static std::unique_ptr<SdlMixerBackend> Open(std::string& error);
+  /// Opens the default audio device; nothing, with the reason in `error`, when there is none. A failed
+  /// open given `subsystemHeld` leaves SDL's audio subsystem up and says so: `ReleaseSubsystem` takes it down.
+  static std::unique_ptr<SdlMixerBackend> Open(std::string& error, bool* subsystemHeld = nullptr);
+  /// Takes down the audio subsystem a failed `Open` left up.
+  static void ReleaseSubsystem();
   ~SdlMixerBackend() override;
   SdlMixerBackend(const SdlMixerBackend&) = delete;
   SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;

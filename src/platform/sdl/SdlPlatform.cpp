@@ -24,6 +24,7 @@ SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
 SdlPlatform::~SdlPlatform() {
   // The controller goes before the window takes SDL's subsystems down with it
   rumble_->Close();
+  for (; failedAudioOpens_ > 0; --failedAudioOpens_) SdlMixerBackend::ReleaseSubsystem();
   input_.reset();
   window_.reset();
 }
@@ -84,7 +85,12 @@ double SdlPlatform::FrameStep(double targetStep) {
   return elapsed;
 }
 
-std::unique_ptr<AudioBackend> SdlPlatform::OpenAudio(std::string& error) { return SdlMixerBackend::Open(error); }
+std::unique_ptr<AudioBackend> SdlPlatform::OpenAudio(std::string& error) {
+  bool held = false;
+  std::unique_ptr<AudioBackend> backend = SdlMixerBackend::Open(error, &held);
+  if (held) ++failedAudioOpens_;
+  return backend;
+}
 
 void SdlPlatform::Rumble(float strength, int64_t milliseconds) { rumble_->Run(strength, milliseconds); }
 

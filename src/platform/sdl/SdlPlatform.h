@@ -51,6 +51,7 @@ class SdlPlatform : public Platform {
   std::chrono::steady_clock::time_point lastFrame_{};
   bool clockStarted_ = false;
   bool paused_ = false;
+  int failedAudioOpens_ = 0;  // each left SDL's audio subsystem up, to take down with the platform
 };
 
 }  // namespace dw
