@@ -549,6 +549,27 @@ TEST_P(HorizonTest, AnEnvironmentWithoutSkyOrSeaShowsItsPlainBackground) {
   EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f) << "the sky is back";
 }
 
+TEST_P(HorizonTest, UntilTheFirstSceneIsInTheWindowShowsOnlyThePlainColour) {
+  host.WriteAsset("meshes/Cube.json", R"({"generator": "box", "size": [2, 2, 2]})");
+  host.WriteAsset("materials/Red.json", R"({"color": "#d02020"})");
+  host.WriteScenes({{"Main", kHorizonScene}});
+  host.Start();
+  dw::Renderer* renderer = AddRenderer(host.engine(), 400, 400);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  // The first frame loads the scene at its end: no default sky, sea or shadow map is drawn before it
+  host.Step(1);
+  EXPECT_EQ(0, renderer->LastFrameStats().drawCalls);
+  EXPECT_EQ(0, renderer->LastFrameStats().shadowMapSize);
+  EXPECT_EQ(0, Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsSky));
+  // The frames after it draw the scene, with the programs not used yet linked one a frame meanwhile
+  host.Step(14);
+  EXPECT_GT(renderer->LastFrameStats().shadowMapSize, 0);
+  const Pixels frame(renderer->LastFrame());
+  EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f) << frame.Describe(Region{0.0f, 0.0f, 1.0f, 0.15f});
+  EXPECT_GT(frame.Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f);
+  EXPECT_FALSE(host.engine().QuitRequested()) << "every program linked";
+}
+
 TEST_P(HorizonTest, AWorldAnchoredLabelFollowsItsObjectOnScreen) {
   dw::Renderer* renderer = Start();
   if (renderer == nullptr) GTEST_SKIP() << skipped;

@@ -17,6 +17,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/render/ShaderSources.h"
 
 namespace dw {
@@ -97,8 +98,14 @@ constexpr const char* kUniformNames[kUniformCount] = {
     "uShores",
     "uShoreCount"};
 
-/// A linked program and where its uniforms sit (-1 for the ones it does not read, which GL ignores).
+/// A program, linked when first drawn with, and where its uniforms sit (-1 for the ones it does not
+/// read, which GL ignores).
 struct Shader {
+  // What it is linked from
+  const char* vertex = nullptr;
+  const char* fragment = nullptr;
+  const char* name = "";
+  const char* defines = "";
   GLuint id = 0;
   std::array<GLint, kUniformCount> locations{};
   /// The frame whose lighting this program last took (lit programs get it when first used in a frame).
@@ -108,10 +115,12 @@ struct Shader {
   bool slotColorsSet = false;
 };
 
-Shader Locate(GLuint program) {
+Shader Recipe(const char* vertex, const char* fragment, const char* name, const char* defines = "") {
   Shader shader;
-  shader.id = program;
-  for (size_t i = 0; i < kUniformCount; ++i) shader.locations[i] = glGetUniformLocation(program, kUniformNames[i]);
+  shader.vertex = vertex;
+  shader.fragment = fragment;
+  shader.name = name;
+  shader.defines = defines;
   return shader;
 }
 
@@ -141,6 +150,9 @@ class GlBackend::CallTimer {
 };
 
 struct GlBackend::Programs {
+  bool gles = false;
+  /// Why a program could not be made, from the first one that failed.
+  std::string failure;
   // The lit variants: land or sea, with or without the shadow map
   Shader lit;
   Shader litShadowed;
@@ -154,21 +166,39 @@ struct GlBackend::Programs {
   Shader flat;
   Shader effect;
   Shader ui;
+
+  std::array<Shader*, 10> All() {
+    return {&lit, &litShadowed, &sea, &seaShadowed, &depth, &sky, &outline, &flat, &effect, &ui};
+  }
+
+  /// The program linked, on first use; one that cannot be is left empty and its reason kept.
+  Shader& Ready(Shader& shader) {
+    if (shader.id != 0 || !failure.empty()) return shader;
+    try {
+      shader.id = Link(gles, shader.vertex, shader.fragment, shader.name, shader.defines);
+    } catch (const std::runtime_error& error) {
+      failure = error.what();
+      return shader;
+    }
+    for (size_t i = 0; i < kUniformCount; ++i) shader.locations[i] = glGetUniformLocation(shader.id, kUniformNames[i]);
+    return shader;
+  }
 };
 
 GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
+  // Linked when first drawn with, so the first picture waits only for the ones it needs
   Programs& p = *programs_;
-  p.lit = Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "lit"));
-  p.litShadowed = Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "lit", "#define SHADOWS 1\n"));
-  p.sea = Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n"));
-  p.seaShadowed =
-      Locate(Link(gles, shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n#define SHADOWS 1\n"));
-  p.depth = Locate(Link(gles, shaders::kDepthVertex, shaders::kDepthFragment, "shadow"));
-  p.sky = Locate(Link(gles, shaders::kSkyVertex, shaders::kSkyFragment, "sky"));
-  p.outline = Locate(Link(gles, shaders::kOutlineVertex, shaders::kFlatFragment, "outline"));
-  p.flat = Locate(Link(gles, shaders::kDepthVertex, shaders::kFlatFragment, "mask"));
-  p.effect = Locate(Link(gles, shaders::kEffectVertex, shaders::kEffectFragment, "effect"));
-  p.ui = Locate(Link(gles, shaders::kUiVertex, shaders::kUiFragment, "ui"));
+  p.gles = gles;
+  p.lit = Recipe(shaders::kLitVertex, shaders::kLitFragment, "lit");
+  p.litShadowed = Recipe(shaders::kLitVertex, shaders::kLitFragment, "lit", "#define SHADOWS 1\n");
+  p.sea = Recipe(shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n");
+  p.seaShadowed = Recipe(shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n#define SHADOWS 1\n");
+  p.depth = Recipe(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
+  p.sky = Recipe(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+  p.outline = Recipe(shaders::kOutlineVertex, shaders::kFlatFragment, "outline");
+  p.flat = Recipe(shaders::kDepthVertex, shaders::kFlatFragment, "mask");
+  p.effect = Recipe(shaders::kEffectVertex, shaders::kEffectFragment, "effect");
+  p.ui = Recipe(shaders::kUiVertex, shaders::kUiFragment, "ui");
 
   glGenVertexArrays(1, &emptyVertexArray_);
 
@@ -200,15 +230,21 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   white.rgba = {255, 255, 255, 255};
   white_ = UploadTexture(white);
 
+  // The shadow map is made when shadows are first drawn: a scene without them never pays for it
   glGenFramebuffers(1, &shadowFramebuffer_);
-  SetShadowMapSize(shadowSize_);
 }
 
 void GlBackend::SetShadowMapSize(int size) {
   const CallTimer timed(glMilliseconds_);
-  if (size == shadowSize_ && shadowTexture_ != 0) return;
-  if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+  if (size == shadowSize_) return;
   shadowSize_ = size;
+  if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+  shadowTexture_ = 0;
+}
+
+bool GlBackend::MakeShadowMap() {
+  if (shadowTexture_ != 0) return true;
+  if (shadowMapFailed_) return false;
   // The shadow map compares depths in the sampler, which both GL flavours support; linear
   // filtering makes that one lookup blend the four nearest comparisons
   glGenTextures(1, &shadowTexture_);
@@ -227,8 +263,15 @@ void GlBackend::SetShadowMapSize(int size) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("the shadow map framebuffer is incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());
+  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+  // Drawn on without shadows rather than with a broken map; said once
+  Log::Error("Shadows are off: this GL cannot draw into a " + std::to_string(shadowSize_) + "x" +
+             std::to_string(shadowSize_) + " depth map (framebuffer status " + std::to_string(status) + ")");
+  glDeleteTextures(1, &shadowTexture_);
+  shadowTexture_ = 0;
+  shadowMapFailed_ = true;
+  return false;
 }
 
 void GlBackend::SetSceneTarget(float renderScale, int samples) {
@@ -289,9 +332,8 @@ void GlBackend::MakeSceneTarget() {
 }
 
 GlBackend::~GlBackend() {
-  const Programs& p = *programs_;
-  for (const Shader* shader : {&p.lit, &p.litShadowed, &p.sea, &p.seaShadowed, &p.depth, &p.sky, &p.outline, &p.flat, &p.effect, &p.ui}) {
-    glDeleteProgram(shader->id);
+  for (const Shader* shader : programs_->All()) {
+    if (shader->id != 0) glDeleteProgram(shader->id);
   }
   DeleteTexture(white_);
   ReleaseSceneTarget();
@@ -302,6 +344,19 @@ GlBackend::~GlBackend() {
   const GLuint arrays[] = {emptyVertexArray_, effectArray_, uiArray_};
   glDeleteVertexArrays(3, arrays);
 }
+
+bool GlBackend::LinkNextProgram() {
+  for (Shader* shader : programs_->All()) {
+    if (shader->id != 0) continue;
+    if (!programs_->failure.empty()) return false;
+    const CallTimer timed(glMilliseconds_);
+    programs_->Ready(*shader);
+    return true;
+  }
+  return false;
+}
+
+const std::string& GlBackend::ProgramFailure() const { return programs_->failure; }
 
 std::string GlBackend::Describe() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -425,8 +480,9 @@ void GlBackend::EndScene() {
   glViewport(0, 0, width_, height_);
 }
 
-void GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
+bool GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
   const CallTimer timed(glMilliseconds_);
+  if (!MakeShadowMap()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glEnable(GL_DEPTH_TEST);
@@ -436,8 +492,9 @@ void GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
   // Pushing depths back a little keeps lit faces from shadowing themselves
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  UseProgram(programs_->depth.id);
+  UseProgram(programs_->Ready(programs_->depth).id);
   SetMat4(programs_->depth, kViewProjection, sunViewProjection);
+  return true;
 }
 
 void GlBackend::DrawShadowCaster(const GpuMesh& mesh, const Mat4& model) {
@@ -458,7 +515,7 @@ void GlBackend::EndShadowPass() {
 
 void GlBackend::DrawSky(const Mat4& inverseViewProjection, Vec3 top, Vec3 horizon) {
   const CallTimer timed(glMilliseconds_);
-  const Shader& program = programs_->sky;
+  const Shader& program = programs_->Ready(programs_->sky);
   UseProgram(program.id);
   SetMat4(program, kInverseViewProjection, inverseViewProjection);
   SetVec3(program, kSkyTop, top);
@@ -487,7 +544,7 @@ void GlBackend::BeginLitPass(const SceneLighting& lighting, bool shadows) {
 
 void GlBackend::UseLitProgram(bool wave) {
   Programs& p = *programs_;
-  Shader& program = wave ? (shadowsOn_ ? p.seaShadowed : p.sea) : (shadowsOn_ ? p.litShadowed : p.lit);
+  Shader& program = p.Ready(wave ? (shadowsOn_ ? p.seaShadowed : p.sea) : (shadowsOn_ ? p.litShadowed : p.lit));
   UseProgram(program.id);
   p.lit_ = &program;
   // Each variant takes the frame's light once, when it is first used in the frame
@@ -547,7 +604,7 @@ void GlBackend::DrawLit(const GpuMesh& mesh, const Mat4& model, const std::vecto
 void GlBackend::DrawOutlineMask(const GpuMesh& mesh, const Mat4& model) {
   const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
-  const Shader& program = programs_->flat;
+  const Shader& program = programs_->Ready(programs_->flat);
   UseProgram(program.id);
   SetMat4(program, kViewProjection, viewProjection_);
   SetMat4(program, kModel, model);
@@ -570,7 +627,7 @@ void GlBackend::DrawOutlineMask(const GpuMesh& mesh, const Mat4& model) {
 void GlBackend::DrawOutlineShell(const GpuMesh& mesh, const Mat4& model, Vec3 centre, Color color, float widthPixels) {
   const CallTimer timed(glMilliseconds_);
   if (mesh.indexCount == 0) return;
-  const Shader& program = programs_->outline;
+  const Shader& program = programs_->Ready(programs_->outline);
   UseProgram(program.id);
   SetMat4(program, kViewProjection, viewProjection_);
   SetMat4(program, kModel, model);
@@ -598,7 +655,7 @@ void GlBackend::ClearOutlineMask() {
 void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
   const CallTimer timed(glMilliseconds_);
   if (triangles.empty()) return;
-  const Shader& program = programs_->effect;
+  const Shader& program = programs_->Ready(programs_->effect);
   UseProgram(program.id);
   SetMat4(program, kViewProjection, viewProjection_);
   glBindVertexArray(effectArray_);
@@ -621,7 +678,7 @@ void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
 
 void GlBackend::BeginUiPass() {
   const CallTimer timed(glMilliseconds_);
-  const Shader& program = programs_->ui;
+  const Shader& program = programs_->Ready(programs_->ui);
   UseProgram(program.id);
   glUniform2f(At(program, kScreen), static_cast<float>(width_), static_cast<float>(height_));
   glUniform1i(At(program, kTexture), 0);
@@ -636,7 +693,7 @@ void GlBackend::BeginUiPass() {
 
 void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint) {
   const CallTimer timed(glMilliseconds_);
-  const Shader& program = programs_->ui;
+  const Shader& program = programs_->Ready(programs_->ui);
   UseProgram(program.id);
   // Pictures are stored rows from the top, the screen counts from the bottom
   const float quad[16] = {min.x, min.y, uvMin.x, uvMax.y, max.x, min.y, uvMax.x, uvMax.y,

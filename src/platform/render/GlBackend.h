@@ -86,6 +86,12 @@ class GlBackend {
   /// A 1x1 white picture for plain rectangles.
   const GpuTexture& WhiteTexture() const { return white_; }
 
+  /// Links one program not drawn with yet, so that none has to be linked in the middle of play; false
+  /// once all are.
+  bool LinkNextProgram();
+  /// Why a program could not be linked (this GL's own words), or empty.
+  const std::string& ProgramFailure() const;
+
   /// Makes the shadow map `size` x `size` texels (a power of two).
   void SetShadowMapSize(int size);
   /// Texels along each side of the shadow map.
@@ -104,8 +110,9 @@ class GlBackend {
   void BeginFrame(int width, int height, Color clear = Color{0.0f, 0.0f, 0.0f, 1.0f});
   /// Ends the 3D scene: a scene drawn into buffers of our own is resolved and scaled into the window.
   void EndScene();
-  /// Renders depth from the sun into the shadow map.
-  void BeginShadowPass(const Mat4& sunViewProjection);
+  /// Renders depth from the sun into the shadow map, made on first use; false (said once) when this GL
+  /// cannot draw into one, and the frame goes on without shadows.
+  bool BeginShadowPass(const Mat4& sunViewProjection);
   void DrawShadowCaster(const GpuMesh& mesh, const Mat4& model);
   /// Back to the screen.
   void EndShadowPass();
@@ -144,6 +151,7 @@ class GlBackend {
   void UseProgram(uint32_t program);
   void UseLitProgram(bool wave);
   uint32_t SceneFramebuffer() const;
+  bool MakeShadowMap();
   void MakeSceneTarget();
   void ReleaseSceneTarget();
 
@@ -158,6 +166,7 @@ class GlBackend {
   uint32_t shadowFramebuffer_ = 0;
   uint32_t shadowTexture_ = 0;
   int shadowSize_ = 2048;
+  bool shadowMapFailed_ = false;
   // The scene's own buffers (none while it is drawn straight into the window at full size)
   uint32_t sceneFramebuffer_ = 0;
   uint32_t sceneColor_ = 0;

@@ -207,7 +207,10 @@ void Renderer::LateFrame(Engine& engine) {
   ApplyQuality(engine.GetDevice().QualityLevel());
   gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y),
                   look.sky ? Color{0.0f, 0.0f, 0.0f, 1.0f} : look.background);
-  DrawWorld(engine, screen, look);
+  // Until the first scene is in, there is nothing of its world to draw: the window keeps the plain
+  // colour rather than flash a default sky and sea
+  const bool world = engine.Scenes().SceneCount() > 0;
+  if (world) DrawWorld(engine, screen, look);
   gl_->EndScene();
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
   stats_.drawCalls = gl_->DrawCalls();
@@ -226,6 +229,14 @@ void Renderer::LateFrame(Engine& engine) {
   }
   if (keepFrames_) lastFrame_ = gl_->ReadPixels();
   window_->Swap();
+  // A driver that cannot build our programs draws nothing worth seeing: said once, and the game ends
+  if (!gl_->ProgramFailure().empty() && !programFailureSaid_) {
+    programFailureSaid_ = true;
+    Log::Error(gl_->ProgramFailure());
+    engine.RequestQuit(2);
+  }
+  // Once the first picture of the world is up, the programs not drawn with yet are linked one a frame
+  if (world && ++worldFrames_ > 1) gl_->LinkNextProgram();
 }
 
 void Renderer::ApplyQuality(int level) {
@@ -318,11 +329,10 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   stats_.batchedRenderers = batch_->BatchedCount();
 
   // Without shadows the lit pass skips the map altogether
-  const bool shadows = preset_.shadows && look.shadows;
   const SunView sun = FitSunView(viewProjection, look.towardsSun, look.waterHeight, gl_->ShadowMapSize());
+  const bool shadows = preset_.shadows && look.shadows && gl_->BeginShadowPass(sun.viewProjection);
   stats_.shadowMapSize = shadows ? gl_->ShadowMapSize() : 0;
   if (shadows) {
-    gl_->BeginShadowPass(sun.viewProjection);
     if (batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
     for (size_t i : single) {
       const DrawItem& item = items[i];

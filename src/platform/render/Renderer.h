@@ -104,6 +104,8 @@ class Renderer : public EngineModule {
   ImageData lastFrame_;
   bool keepFrames_ = false;
   bool released_ = false;
+  bool programFailureSaid_ = false;
+  int64_t worldFrames_ = 0;  // frames that drew a loaded world
 };
 
 }  // namespace dw
