@@ -175,7 +175,7 @@ void Engine::RunPhysics() {
   const float step = static_cast<float>(Clock::kPhysicsStep);
   int steps = 0;
   while (physicsAccumulator_ + 1e-9 >= Clock::kPhysicsStep && steps < kMaxPhysicsStepsPerFrame) {
-    world_.ForEachLiveComponent([&](Component& c) {
+    world_.ForEachTicking(World::Tick::Physics, [&](Component& c) {
       if (c.HasStarted()) Guard(c, "OnPhysicsTick", [&] { c.OnPhysicsTick(step); });
     });
     for (auto& module : modules_) module->PhysicsStep(*this, step);
@@ -190,7 +190,7 @@ void Engine::RunPhysics() {
 
 void Engine::RunFrameTicks() {
   const float dt = clock_.DeltaTime();
-  world_.ForEachLiveComponent([&](Component& c) {
+  world_.ForEachTicking(World::Tick::Frame, [&](Component& c) {
     if (c.HasStarted()) Guard(c, "OnFrame", [&] { c.OnFrame(dt); });
   });
 }

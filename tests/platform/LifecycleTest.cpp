@@ -99,6 +99,63 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsBeforeItsFirstTick) {
   EXPECT_EQ(Calls({"probe:OnCreate", "probe:OnEnable", "spawner:added", "late:OnStart", "late:FirstFrame"}), Journal());
 }
 
+// Journals its frame and physics ticks
+class Ticker : public Component {
+ public:
+  void OnFrame(float) override { Journal().push_back(label + ":frame"); }
+  void OnPhysicsTick(float) override { Journal().push_back(label + ":physics"); }
+  std::string label;
+};
+
+// Ticks through its base class only
+class InheritedTicker : public Ticker {};
+
+// Switches another component off in its frame tick
+class Switcher : public Component {
+ public:
+  void OnFrame(float) override {
+    if (target != nullptr) target->SetEnabled(false);
+  }
+  Component* target = nullptr;
+};
+
+TEST_F(LifecycleTest, TickCallsReachEveryTypeThatHasThemInCreationOrder) {
+  host.WriteScenes({{"Main", R"({"objects": [{"name": "A"}, {"name": "B"}]})"}});
+  host.Start();
+  host.Step(1);
+  SceneObject& a = *host.engine().FindObject("A");
+  SceneObject& b = *host.engine().FindObject("B");
+  Ticker& later = b.AddComponent<Ticker>();
+  later.label = "b";
+  a.AddComponent<InheritedTicker>().label = "a1";
+  // Attached without its type at hand, it still gets its ticks
+  auto attached = std::make_unique<Ticker>();
+  attached->label = "a2";
+  a.Attach(std::move(attached));
+  Switcher& switcher = a.AddComponent<Switcher>();
+  host.Step(1);
+  Journal().clear();
+  host.Step(6);
+  Calls frames;
+  Calls physics;
+  for (const std::string& call : Journal()) {
+    (call.ends_with(":frame") ? frames : physics).push_back(call);
+  }
+  ASSERT_GE(frames.size(), 3u);
+  EXPECT_EQ(Calls({"a1:frame", "a2:frame", "b:frame"}), Calls(frames.begin(), frames.begin() + 3));
+  ASSERT_GE(physics.size(), 3u);
+  EXPECT_EQ(Calls({"a1:physics", "a2:physics", "b:physics"}), Calls(physics.begin(), physics.begin() + 3));
+  // Switched off earlier in the same tick, a component is not called in it
+  switcher.target = &later;
+  Journal().clear();
+  host.Step(1);
+  Calls seen;
+  for (const std::string& call : Journal()) {
+    if (call.ends_with(":frame")) seen.push_back(call);
+  }
+  EXPECT_EQ(Calls({"a1:frame", "a2:frame"}), seen);
+}
+
 TEST_F(LifecycleTest, DisabledComponentStartsWhenFirstEnabled) {
   host.WriteScenes({{"Main", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": false,
                                  "fields": {"label": "a"}}]}]})"}});

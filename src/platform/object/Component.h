@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/object/Ref.h"
 #include "platform/object/Routine.h"
@@ -51,6 +52,19 @@ class Component : public Object {
   /// Whether a delayed call of that name is pending.
   bool IsInvoking(std::string_view name) const;
 
+  /// Which of the per-tick calls a component type has its own body for (`kTicksOnFrame`,
+  /// `kTicksOnPhysics`); the world calls only those, the others stay empty.
+  template <class T>
+  static constexpr uint8_t TicksOf() {
+    uint8_t ticks = 0;
+    if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)(float)>) ticks |= kTicksOnFrame;
+    if (!std::is_same_v<decltype(&T::OnPhysicsTick), void (Component::*)(float)>) ticks |= kTicksOnPhysics;
+    return ticks;
+  }
+  /// Bits of `TicksOf`.
+  static constexpr uint8_t kTicksOnFrame = 1;
+  static constexpr uint8_t kTicksOnPhysics = 2;
+
   /// After all fields are set, once, when its object is first active.
   virtual void OnCreate() {}
   /// Each time it becomes enabled and active.
@@ -81,6 +95,7 @@ class Component : public Object {
   friend class Engine;
   friend class World;
   friend class ObjectBuilder;
+  friend class Registry;
 
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -90,6 +105,8 @@ class Component : public Object {
   bool destroyCalled_ = false;
   bool listed_ = false;  // in the world's look-up lists: enabled, attached, object active in a scene
   uint64_t place_ = 0;   // order of attaching, for look-ups
+  // The tick calls its type implements; one attached without its type known gets them all
+  uint8_t ticks_ = kTicksOnFrame | kTicksOnPhysics;
 };
 
 }  // namespace dw

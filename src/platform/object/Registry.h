@@ -64,7 +64,11 @@ class Registry {
     entry.name = std::move(name);
     entry.type = &typeid(T);
     entry.info = &DescribeType<T>();
-    entry.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    entry.create = [] {
+      std::unique_ptr<Component> component = std::make_unique<T>();
+      component->ticks_ = Component::TicksOf<T>();
+      return component;
+    };
     entry.self = [](Component& c) -> void* { return static_cast<void*>(&dynamic_cast<T&>(c)); };
     Add(std::move(entry));
   }

@@ -69,6 +69,7 @@ class SceneObject final : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->ticks_ = Component::TicksOf<T>();
     T& result = *component;
     Attach(std::move(component));
     return result;

@@ -187,24 +187,28 @@ void World::Relist(Component& c) const {
   }
   c.listed_ = true;
   const Place place = PlaceOf(c);
-  for (size_t index : ListsOfType(c)) {
-    std::vector<Component*>& list = lists_[index].components;
+  const auto insert = [&](std::vector<Component*>& list) {
     const auto at = std::upper_bound(list.begin(), list.end(), place,
                                      [&](const Place& p, const Component* other) { return p < PlaceOf(*other); });
     list.insert(at, &c);
-  }
+  };
+  for (size_t index : ListsOfType(c)) insert(lists_[index].components);
+  if ((c.ticks_ & Component::kTicksOnFrame) != 0) insert(frameTickers_);
+  if ((c.ticks_ & Component::kTicksOnPhysics) != 0) insert(physicsTickers_);
 }
 
 void World::Unlist(Component& c) const {
   if (!c.listed_) return;
   c.listed_ = false;
   const Place place = PlaceOf(c);
-  for (size_t index : ListsOfType(c)) {
-    std::vector<Component*>& list = lists_[index].components;
+  const auto erase = [&](std::vector<Component*>& list) {
     auto at = std::lower_bound(list.begin(), list.end(), place,
                                [&](const Component* other, const Place& p) { return PlaceOf(*other) < p; });
     if (at != list.end() && *at == &c) list.erase(at);
-  }
+  };
+  for (size_t index : ListsOfType(c)) erase(lists_[index].components);
+  if ((c.ticks_ & Component::kTicksOnFrame) != 0) erase(frameTickers_);
+  if ((c.ticks_ & Component::kTicksOnPhysics) != 0) erase(physicsTickers_);
 }
 
 void World::RelistObject(SceneObject& object) const {

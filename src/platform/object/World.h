@@ -97,6 +97,19 @@ class World {
     }
   }
 
+  /// Which per-tick call `ForEachTicking` is for.
+  enum class Tick { Frame, Physics };
+  /// Visits the live components whose type has its own body for that tick call, in the order of
+  /// `ForEachLiveComponent`. Components added during the visit are left out: none of them has started.
+  template <class F>
+  void ForEachTicking(Tick tick, F&& visit) const {
+    // A copy: the visit may switch components on or off, which changes the list
+    const std::vector<Component*> due = tick == Tick::Frame ? frameTickers_ : physicsTickers_;
+    for (Component* c : due) {
+      if (c->live_ && c->owner_->activeInHierarchy_) visit(*c);
+    }
+  }
+
   /// Gives the objects of a scene to it, in depth-first file order, and runs their created and enabled calls.
   void Adopt(Scene& scene, std::vector<std::unique_ptr<SceneObject>> objects);
   /// Ends every object of a scene being unloaded: routines stop, disabled and destroyed calls run.
@@ -180,6 +193,9 @@ class World {
   // For each concrete component type, the lists it belongs to; rebuilt when a list is added
   mutable std::unordered_map<std::type_index, std::vector<size_t>> listsOfConcrete_;
   mutable size_t concreteListCount_ = 0;
+  // The listed components with a frame or a physics tick of their own, in look-up order
+  mutable std::vector<Component*> frameTickers_;
+  mutable std::vector<Component*> physicsTickers_;
 };
 
 }  // namespace dw
