@@ -59,6 +59,7 @@ struct Tag {
 struct ColliderRecord {
   // Read by every sync, so kept together at the front
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // its object's, which never changes
   BodyRecord* body = nullptr;  // the body it belongs to as of the last Sync
   bool dirty = true;           // its Bullet part must be built again
   bool inCompound = false;     // a solid collider of a body: a child of the body's compound
@@ -305,7 +306,7 @@ struct BulletBackend::Impl {
       ColliderRecord& record = *owned;
       const Collider& collider = *record.collider;
       // Nothing on the way up moved and no body came or went: the last answers hold
-      const Transform& t = collider.Owner().transform;
+      const Transform& t = *record.transform;
       const uint64_t placement = t.PlacementVersion();
       const bool known = record.seen && !record.dirty && record.seenPlacement == placement &&
                          record.seenBodies == bodiesVersion && record.seenCenter == collider.center;
@@ -313,6 +314,8 @@ struct BulletBackend::Impl {
       // comes from the world matrix, which the unchanged placement version proves the same
       const Collider::Shape localShape = collider.LocalShape();
       const bool sameVolume = known && collider.isTrigger == record.trigger && SameShape(localShape, record.localShape);
+      // The common case: nothing about it changed since the last sync
+      if (sameVolume) continue;
       if (!known) record.lossyScale = t.LossyScale();
       const ScaledShape shape = sameVolume ? record.shape : Scale(localShape, collider.isTrigger, record.lossyScale);
       record.localShape = localShape;
@@ -411,6 +414,7 @@ BulletBackend::~BulletBackend() = default;
 void BulletBackend::AddCollider(Collider& collider) {
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
+  record->transform = &collider.Owner().transform;
   impl_->colliderIndex[&collider] = record.get();
   impl_->colliders.push_back(std::move(record));
 }
