@@ -88,9 +88,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   backend_->RemoveCollider(collider);
   // It leaves silently: its pairs are forgotten without exit notifications
   const uint64_t id = collider.physicsId_;
-  for (auto it = touching_.begin(); it != touching_.end();) {
-    it = (it->first.first == id || it->first.second == id) ? touching_.erase(it) : std::next(it);
-  }
+  std::erase_if(touching_, [&](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
   collider.world_ = nullptr;
   collider.physicsId_ = 0;
 }
@@ -111,36 +109,61 @@ bool PhysicsWorld::InWorld(const Collider* collider, uint64_t id) const {
 
 void PhysicsWorld::UpdateContacts() {
   // Closest distance of each pair the narrow phase found, in id order
-  std::map<std::pair<uint64_t, uint64_t>, std::pair<Pair, float>> found;
+  struct Found {
+    std::pair<uint64_t, uint64_t> key;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    float distance = 0.0f;
+  };
+  std::vector<Found> found;
   for (const ColliderTouch& touch : backend_->Touching(kStayDistance)) {
     Collider* a = touch.a;
     Collider* b = touch.b;
     if (a->physicsId_ > b->physicsId_) std::swap(a, b);
-    const auto key = std::make_pair(a->physicsId_, b->physicsId_);
-    auto [it, added] = found.try_emplace(key, Pair{Ref<Collider>(a), Ref<Collider>(b), a->isTrigger || b->isTrigger},
-                                         touch.distance);
-    if (!added) it->second.second = std::min(it->second.second, touch.distance);
+    found.push_back(Found{std::make_pair(a->physicsId_, b->physicsId_), a, b, touch.distance});
   }
-
-  std::vector<Event> events;
-  std::map<std::pair<uint64_t, uint64_t>, Pair> next;
-  for (const auto& [key, entry] : found) {
-    const auto& [pair, distance] = entry;
-    const auto before = touching_.find(key);
-    if (before != touching_.end() && before->second.trigger == pair.trigger) {
-      next.emplace(key, pair);
-    } else if (distance <= kEnterDistance) {
-      next.emplace(key, pair);
-      events.push_back(Event{pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, pair});
+  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  size_t kept = 0;
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (kept > 0 && found[kept - 1].key == found[i].key) {
+      found[kept - 1].distance = std::min(found[kept - 1].distance, found[i].distance);
+    } else {
+      found[kept++] = found[i];
     }
   }
-  for (const auto& [key, pair] : touching_) {
-    if (next.count(key) != 0) continue;
-    events.push_back(Event{pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, key, pair});
+  found.resize(kept);
+
+  // Both lists are in key order: one walk finds the pairs that stay, start and end. A pair whose
+  // trigger flag changed ends, or starts again as the other kind when it is close enough
+  std::vector<Event> events;
+  decltype(touching_) next;
+  next.reserve(found.size());
+  auto before = touching_.begin();
+  for (const Found& f : found) {
+    for (; before != touching_.end() && before->first < f.key; ++before) {
+      events.push_back(Event{before->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, before->first,
+                             before->second});
+    }
+    const Pair pair{Ref<Collider>(f.a), Ref<Collider>(f.b), f.a->isTrigger || f.b->isTrigger};
+    const bool was = before != touching_.end() && before->first == f.key;
+    if (was && before->second.trigger == pair.trigger) {
+      next.emplace_back(f.key, pair);
+    } else if (f.distance <= kEnterDistance) {
+      next.emplace_back(f.key, pair);
+      events.push_back(Event{pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, f.key, pair});
+    } else if (was) {
+      events.push_back(Event{before->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, before->first,
+                             before->second});
+    }
+    if (was) ++before;
+  }
+  for (; before != touching_.end(); ++before) {
+    events.push_back(Event{before->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, before->first,
+                           before->second});
   }
   touching_ = std::move(next);
   // Deterministic order: by pair, an exit before an enter of the same pair
-  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+  std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
     return x.key != y.key ? x.key < y.key : x.kind < y.kind;
   });
   for (const Event& event : events) Dispatch(event);

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -96,8 +95,8 @@ class PhysicsWorld : public EngineModule {
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
   uint64_t nextColliderId_ = 1;
-  // Pairs touching after the last step, keyed by the colliders' ids (lower first)
-  std::map<std::pair<uint64_t, uint64_t>, Pair> touching_;
+  // Pairs touching after the last step, keyed by the colliders' ids (lower first), in key order
+  std::vector<std::pair<std::pair<uint64_t, uint64_t>, Pair>> touching_;
 };
 
 /// The engine's physics world; throws std::logic_error if InstallPlatform was not called.
