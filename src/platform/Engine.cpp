@@ -79,6 +79,11 @@ Engine::FolderClaim Engine::ClaimDataFolder() {
   return FolderClaim::Claimed;
 }
 
+size_t Engine::NextModuleTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 EngineModule& Engine::AddModule(std::unique_ptr<EngineModule> module) {
   modules_.push_back(std::move(module));
   return *modules_.back();

@@ -84,13 +84,24 @@ class Engine {
 
   /// Adds a host subsystem; the engine owns it and steps it each frame.
   EngineModule& AddModule(std::unique_ptr<EngineModule> module);
-  /// The module of type T, or nullptr.
+  /// The module of type T, or nullptr. Asked for often (every physics query), so the answer for each
+  /// type is kept until another module is added.
   template <class T>
   T* FindModule() const {
-    for (const auto& module : modules_) {
-      if (T* match = dynamic_cast<T*>(module.get())) return match;
+    const size_t slot = ModuleTypeSlot<T>();
+    if (slot >= foundModules_.size()) foundModules_.resize(slot + 1);
+    FoundModule& found = foundModules_[slot];
+    if (found.modulesSeen != modules_.size()) {
+      found.module = nullptr;
+      for (const auto& module : modules_) {
+        if (T* match = dynamic_cast<T*>(module.get())) {
+          found.module = match;
+          break;
+        }
+      }
+      found.modulesSeen = modules_.size();
     }
-    return nullptr;
+    return static_cast<T*>(found.module);
   }
 
   /// Registers code to run once in `Boot`, after the first scene load is requested and before it completes.
@@ -203,6 +214,18 @@ class Engine {
   /// Whether the data folder exists as a folder; unset until first checked.
   std::optional<bool> folderUsable_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
+  // What FindModule answered for each type it was asked for, and how many modules there were then
+  struct FoundModule {
+    void* module = nullptr;
+    size_t modulesSeen = static_cast<size_t>(-1);
+  };
+  mutable std::vector<FoundModule> foundModules_;
+  static size_t NextModuleTypeSlot();
+  template <class T>
+  static size_t ModuleTypeSlot() {
+    static const size_t slot = NextModuleTypeSlot();
+    return slot;
+  }
   std::vector<std::function<void(Engine&)>> bootHooks_;
   double physicsAccumulator_ = 0.0;
   bool booted_ = false;

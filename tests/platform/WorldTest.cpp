@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 #include "support/Probe.h"
@@ -251,6 +252,21 @@ TEST_F(WorldTest, AListReadInPlaceStaysValidWhileOtherTypesAreFirstLookedUp) {
   for (Probe* p : probes) read.push_back(p);
   EXPECT_EQ(before, read);
   EXPECT_EQ(before.front(), probes.Front());
+}
+
+// Two host subsystems, one built on the other
+class BaseModule : public EngineModule {};
+class DerivedModule final : public BaseModule {};
+
+TEST(EngineModules, AModuleAddedAfterALookUpIsFoundByItsTypeAndItsBase) {
+  TestHost host;
+  Engine& engine = host.Start();
+  EXPECT_EQ(nullptr, engine.FindModule<BaseModule>());
+  EXPECT_EQ(nullptr, engine.FindModule<DerivedModule>());
+  auto& added = static_cast<DerivedModule&>(engine.AddModule(std::make_unique<DerivedModule>()));
+  EXPECT_EQ(&added, engine.FindModule<DerivedModule>());
+  EXPECT_EQ(&added, engine.FindModule<BaseModule>());
+  EXPECT_EQ(&added, engine.FindModule<DerivedModule>()) << "asked again";
 }
 
 }  // namespace

@@ -391,7 +391,7 @@ struct BulletBackend::Impl {
     for (auto& owned : colliders) {
       ColliderRecord& record = *owned;
       if (!record.object) continue;
-      const Transform& t = record.collider->Owner().transform;
+      const Transform& t = *record.transform;
       if (t.PlacementVersion() == record.placedVersion && record.collider->center == record.placedCenter) continue;
       record.placedVersion = t.PlacementVersion();
       record.placedCenter = record.collider->center;
