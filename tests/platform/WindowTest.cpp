@@ -570,6 +570,24 @@ TEST_P(HorizonTest, UntilTheFirstSceneIsInTheWindowShowsOnlyThePlainColour) {
   EXPECT_FALSE(host.engine().QuitRequested()) << "every program linked";
 }
 
+TEST_P(HorizonTest, ALabelChangingEveryFrameLeavesOnlyAFewOldPicturesBehind) {
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  auto* label = host.engine().FindObjectOfType<dw::UiText>();
+  ASSERT_NE(nullptr, label);
+  const int before = renderer->LastFrameStats().textPictures;
+  for (int i = 0; i < 60; ++i) {
+    label->SetText("Frame " + std::to_string(i));
+    host.Step(1);
+  }
+  // The text drawn and the eight drawn last before it
+  EXPECT_LE(renderer->LastFrameStats().textPictures, before + 9);
+  // A text shown again soon comes from what was kept
+  label->SetText("Frame 58");
+  host.Step(1);
+  EXPECT_LE(renderer->LastFrameStats().textPictures, before + 9);
+}
+
 TEST_P(HorizonTest, AWorldAnchoredLabelFollowsItsObjectOnScreen) {
   dw::Renderer* renderer = Start();
   if (renderer == nullptr) GTEST_SKIP() << skipped;

@@ -27,6 +27,8 @@ struct RenderStats {
   int samples = 0;
   /// Particle puffs drawn.
   int particlePuffs = 0;
+  /// Rendered texts kept as textures after the frame (the ones drawn, and a few recent others).
+  int textPictures = 0;
   /// Time inside GL calls in milliseconds (with a software GL this includes its vertex and set-up work).
   double glMilliseconds = 0.0;
 };

@@ -213,6 +213,7 @@ void Renderer::LateFrame(Engine& engine) {
   if (world) DrawWorld(engine, screen, look);
   gl_->EndScene();
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
+  stats_.textPictures = ui_->TextPictures();
   stats_.drawCalls = gl_->DrawCalls();
   stats_.sceneWidth = gl_->SceneWidth();
   stats_.sceneHeight = gl_->SceneHeight();

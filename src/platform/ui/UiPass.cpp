@@ -19,7 +19,10 @@ namespace dw {
 namespace {
 
 constexpr int kSpritePixels = 128;
+// A text's picture stays this long after it was last drawn, and at most this many that were not drawn
+// in the frame stay: a counter that changes every frame leaves a trail of pictures nobody draws again
 constexpr int64_t kTextKeepFrames = 120;
+constexpr size_t kUndrawnTextsKept = 8;
 
 Color Multiply(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -147,13 +150,17 @@ void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) 
 }
 
 void UiPass::DropStaleText(GlBackend& gl, int64_t frame) {
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame - it->second.lastUsed > kTextKeepFrames) {
-      gl.DeleteTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
+  std::vector<decltype(texts_)::iterator> undrawn;
+  for (auto it = texts_.begin(); it != texts_.end(); ++it) {
+    if (it->second.lastUsed < frame) undrawn.push_back(it);
+  }
+  // The most recently drawn first; ties keep their key order, so what is dropped never depends on chance
+  std::stable_sort(undrawn.begin(), undrawn.end(),
+                   [](const auto& a, const auto& b) { return a->second.lastUsed > b->second.lastUsed; });
+  for (size_t i = 0; i < undrawn.size(); ++i) {
+    if (i < kUndrawnTextsKept && frame - undrawn[i]->second.lastUsed <= kTextKeepFrames) continue;
+    gl.DeleteTexture(undrawn[i]->second.texture);
+    texts_.erase(undrawn[i]);
   }
 }
 

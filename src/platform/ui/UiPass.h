@@ -39,6 +39,8 @@ class UiPass {
   int Draw(Engine& engine, GlBackend& gl, Vec2 screen);
   /// Frees every texture.
   void Release(GlBackend& gl);
+  /// Rendered texts kept as textures.
+  int TextPictures() const { return static_cast<int>(texts_.size()); }
 
  private:
   struct TextEntry {
