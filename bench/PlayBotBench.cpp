@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ void BM_PlayBotFramesPerSecond(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("driftwood-bot-bench-" + std::to_string(::getpid()));
   for (auto _ : state) {
     std::filesystem::remove_all(data);
+    // One fixed install id: every run falls on the same side of the ads' A/B sample and plays the same game
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "install-id") << "61d64b0dcff8d182ce86157b69a82a65";
     const dw::game::BotGame game(DRIFTWOOD_SOURCE_ASSETS, data, dw::game::PlayEveryIsland());
     dw::Engine& engine = game.GetEngine();
     engine.Boot();
