@@ -10,6 +10,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/render/TrailRenderer.h"
@@ -58,6 +59,21 @@ class RenderDataTest : public ::testing::Test {
 
   TestHost host{[](Engine& e) { e.GetRegistry().AddComponent<EffectWatcher>("EffectWatcher"); }};
 };
+
+TEST(ShadowMapSize, IsThePresetsOrAboutATexelPerPixelOfTheSceneWhicheverIsSmaller) {
+  struct Case {
+    int preset;
+    int width;
+    int height;
+    int expected;
+  };
+  for (const Case& c : {Case{2048, 540, 960, 1024}, Case{2048, 1280, 720, 2048}, Case{1024, 405, 720, 1024},
+                        Case{2048, 1024, 512, 1024}, Case{2048, 1025, 600, 2048}, Case{512, 1920, 1080, 512},
+                        Case{2048, 1, 1, 256}}) {
+    EXPECT_EQ(c.expected, Renderer::ShadowMapSizeFor(c.preset, c.width, c.height))
+        << c.preset << " for " << c.width << "x" << c.height;
+  }
+}
 
 TEST_F(RenderDataTest, RenderersSharingAMaterialRecolourIndependently) {
   const std::string log = R"({"type": "MeshFilter", "fields": {"mesh": "meshes/Log.json"}})";

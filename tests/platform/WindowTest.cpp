@@ -297,7 +297,8 @@ TEST_P(WindowTest, EachQualityLevelDrawsTheIslandWithItsOwnPreset) {
     int sceneHeight;
     int shadowMapSize;
   };
-  for (const Case& c : {Case{2000, 405, 720, 1024}, Case{8000, 540, 960, 2048}}) {
+  // Both shadow maps have about a texel per pixel at this size: the high preset's 2048 is cut down to it
+  for (const Case& c : {Case{2000, 405, 720, 1024}, Case{8000, 540, 960, 1024}}) {
     GameHostOptions options;
     options.memoryMb = c.memoryMb;
     GameHost game(options);
@@ -782,7 +783,9 @@ TEST_P(HorizonTest, ABrokenQualityFileIsReportedAndTheBuiltInPresetsDraw) {
   EXPECT_TRUE(host.log().HasError("quality.json")) << "one clear line about the file";
   const dw::GraphicsPreset low = dw::QualityPresets::BuiltIn().ForLevel(0);
   EXPECT_EQ(static_cast<int>(std::lround(400.0f * low.renderScale)), renderer->LastFrameStats().sceneWidth);
-  EXPECT_EQ(low.shadowMapSize, renderer->LastFrameStats().shadowMapSize);
+  EXPECT_EQ(dw::Renderer::ShadowMapSizeFor(low.shadowMapSize, renderer->LastFrameStats().sceneWidth,
+                                           renderer->LastFrameStats().sceneHeight),
+            renderer->LastFrameStats().shadowMapSize);
   EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << "still drawing";
 }
 

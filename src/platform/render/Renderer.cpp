@@ -244,8 +244,15 @@ void Renderer::ApplyQuality(int level) {
   if (level == appliedLevel_) return;
   appliedLevel_ = level;
   preset_ = presets_.ForLevel(level);
-  gl_->SetShadowMapSize(preset_.shadowMapSize);
   gl_->SetSceneTarget(preset_.renderScale, preset_.multisampling);
+}
+
+int Renderer::ShadowMapSizeFor(int presetSize, int sceneWidth, int sceneHeight) {
+  // The sun's view is fitted to what the camera sees, so about as many texels along a side as the scene
+  // has pixels along its longer one already give each pixel its own texel; more only cost fill and lookups
+  int needed = 256;
+  while (needed < std::max(sceneWidth, sceneHeight)) needed *= 2;
+  return std::min(presetSize, needed);
 }
 
 std::vector<glm::vec4> Renderer::Shores(const std::vector<DrawItem>& items, float waterHeight, Vec3 gaze) {
@@ -330,6 +337,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   stats_.batchedRenderers = batch_->BatchedCount();
 
   // Without shadows the lit pass skips the map altogether
+  gl_->SetShadowMapSize(ShadowMapSizeFor(preset_.shadowMapSize, gl_->SceneWidth(), gl_->SceneHeight()));
   const SunView sun = FitSunView(viewProjection, look.towardsSun, look.waterHeight, gl_->ShadowMapSize());
   const bool shadows = preset_.shadows && look.shadows && gl_->BeginShadowPass(sun.viewProjection);
   stats_.shadowMapSize = shadows ? gl_->ShadowMapSize() : 0;
