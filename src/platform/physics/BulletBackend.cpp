@@ -317,7 +317,7 @@ struct BulletBackend::Impl {
       // The common case: nothing about it changed since the last sync
       if (sameVolume) continue;
       if (!known) record.lossyScale = t.LossyScale();
-      const ScaledShape shape = sameVolume ? record.shape : Scale(localShape, collider.isTrigger, record.lossyScale);
+      const ScaledShape shape = Scale(localShape, collider.isTrigger, record.lossyScale);
       record.localShape = localShape;
       record.trigger = collider.isTrigger;
       record.seen = true;

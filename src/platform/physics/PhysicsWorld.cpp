@@ -136,13 +136,16 @@ void PhysicsWorld::UpdateContacts() {
   // Both lists are in key order: one walk finds the pairs that stay, start and end. A pair whose
   // trigger flag changed ends, or starts again as the other kind when it is close enough
   std::vector<Event> events;
+  const auto exitOf = [](const auto& touching) {
+    return Event{touching.second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, touching.first,
+                 touching.second};
+  };
   decltype(touching_) next;
   next.reserve(found.size());
   auto before = touching_.begin();
   for (const Found& f : found) {
     for (; before != touching_.end() && before->first < f.key; ++before) {
-      events.push_back(Event{before->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, before->first,
-                             before->second});
+      events.push_back(exitOf(*before));
     }
     const Pair pair{Ref<Collider>(f.a), Ref<Collider>(f.b), f.a->isTrigger || f.b->isTrigger};
     const bool was = before != touching_.end() && before->first == f.key;
@@ -152,14 +155,12 @@ void PhysicsWorld::UpdateContacts() {
       next.emplace_back(f.key, pair);
       events.push_back(Event{pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, f.key, pair});
     } else if (was) {
-      events.push_back(Event{before->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, before->first,
-                             before->second});
+      events.push_back(exitOf(*before));
     }
     if (was) ++before;
   }
   for (; before != touching_.end(); ++before) {
-    events.push_back(Event{before->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, before->first,
-                           before->second});
+    events.push_back(exitOf(*before));
   }
   touching_ = std::move(next);
   // Deterministic order: by pair, an exit before an enter of the same pair

@@ -346,9 +346,9 @@ GlBackend::~GlBackend() {
 }
 
 bool GlBackend::LinkNextProgram() {
+  if (!programs_->failure.empty()) return false;
   for (Shader* shader : programs_->All()) {
     if (shader->id != 0) continue;
-    if (!programs_->failure.empty()) return false;
     const CallTimer timed(glMilliseconds_);
     programs_->Ready(*shader);
     return true;
