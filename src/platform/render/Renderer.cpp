@@ -378,11 +378,13 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   }
   lighting.shores = Shores(items, waterHeight, FocusPoint(pose));
   gl_->BeginLitPass(lighting, shadows);
-  // The batch first, then one by one, the water last: each shader's draws come together
-  if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
+  // What moves first (the player and what it carries stand in front of the scenery), then the still
+  // batch, the water last: each shader's draws come together, and most hidden pixels fail the depth
+  // test before they are shaded
   for (size_t i : single) {
     if (!items[i].mesh->sea) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, false);
   }
+  if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
   for (size_t i : single) {
     if (items[i].mesh->sea) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, true);
   }

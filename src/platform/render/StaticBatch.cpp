@@ -1,11 +1,32 @@
 #include "platform/render/StaticBatch.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "platform/render/MeshCache.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace dw {
+namespace {
+
+// Ground covered by the item's bounds, seen from above (square metres)
+float Footprint(const DrawItem& item) {
+  const MeshData& data = item.mesh->data;
+  Vec3 low(std::numeric_limits<float>::max());
+  Vec3 high(std::numeric_limits<float>::lowest());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local((corner & 1) != 0 ? data.boundsMax.x : data.boundsMin.x,
+                     (corner & 2) != 0 ? data.boundsMax.y : data.boundsMin.y,
+                     (corner & 4) != 0 ? data.boundsMax.z : data.boundsMin.z);
+    const Vec3 world(item.model * glm::vec4(local, 1.0f));
+    low = glm::min(low, world);
+    high = glm::max(high, world);
+  }
+  return (high.x - low.x) * (high.z - low.z);
+}
+
+}  // namespace
 
 std::vector<size_t> StaticBatch::Update(GlBackend& gl, const std::vector<DrawItem>& items, int64_t frame) {
   bool mustRebuild = false;
@@ -50,10 +71,17 @@ void StaticBatch::Rebuild(GlBackend& gl, const std::vector<DrawItem>& items, int
   std::vector<LitVertex> vertices;
   std::vector<uint32_t> indices;
   batchedCount_ = 0;
+  std::vector<std::pair<float, const DrawItem*>> joining;
   for (const DrawItem& item : items) {
     Track& track = tracks_[item.renderer];
     track.batched = track.stillFrames >= kStillFrames && !item.mesh->sea && !item.mesh->data.indices.empty();
-    if (!track.batched) continue;
+    if (track.batched) joining.emplace_back(Footprint(item), &item);
+  }
+  // Small things first and the wide ground last: the ground's pixels under props, rocks and trees
+  // then fail the depth test before they are shaded, which software GL pays for per pixel
+  std::stable_sort(joining.begin(), joining.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [footprint, joined] : joining) {
+    const DrawItem& item = *joined;
     ++batchedCount_;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     const auto base = static_cast<uint32_t>(vertices.size());
