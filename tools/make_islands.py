@@ -83,7 +83,7 @@ def station(name, position, upgrade, kind, count):
                              {"name": "Icon", "components": [{"type": "UiImage", "fields": {
                                  "worldAnchor": name + "/PopUp", "size": [72.0, 72.0], "layer": 11}}]}]},
                          {"name": "Done", "position": [0.0, 1.0, -1.4],
-                          "components": [{"type": "ParticleEffect", "fields": {"duration": 1.0, "color": "#80deea"}}]}]}
+                          "components": [{"type": "ParticleEffect", "fields": {"duration": 1.0, "color": "#ffc41f", "size": 1.8}}]}]}
 
 
 def converter(name, position, input_kind, output_kind):
@@ -248,7 +248,9 @@ def island(level):
         template, mesh_width, mesh_depth = GROUND_LOOKS[look]
         grounds.append({"name": "Ground" if i == 0 else "Ground %d" % (i + 1), "position": [x, -0.5, z],
                         "components": [{"type": "BoxCollider", "fields": {"size": [width, 1.0, depth]}}],
-                        "children": visual(template, "Model", (0.0, 0.5, 0.0),
+                        # Where two pieces overlap their flat tops would fight over the same depth:
+                        # each later piece lies 5 mm lower, so the earlier one's grass shows
+                        "children": visual(template, "Model", (0.0, round(0.5 - 0.005 * i, 3), 0.0),
                                            scale=(width / mesh_width, 1.0, depth / mesh_depth))})
     xs = [x for x, z, w, d, _ in pieces]
     zs = [z for x, z, w, d, _ in pieces]
