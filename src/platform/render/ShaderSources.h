@@ -6,7 +6,7 @@ namespace dw::shaders {
 
 /// Lit, flat-shaded geometry: per-slot colours from a uniform array (or the vertex colour of the
 /// static batch, slot -1), the sun, distance fog. Built in variants by the lines GlBackend puts before
-/// it: SHADOWS looks the sun up in the shadow map, WAVES moves the vertices like the sea's surface.
+/// it: SHADOWS looks the sun up in the shadow map (land only), WAVES moves the vertices like the sea's surface.
 /// The faces are flat, so the sun's angle is worked out once per corner rather than per pixel.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -124,7 +124,15 @@ void main() {
   vec3 color = surface * (uAmbient + uSunColor * sun);
   float distance = length(vToCamera);
 #ifdef WAVES
-  float glint = pow(max(dot(reflect(-uSunDirection, n), vToCamera / distance), 0.0), 80.0);
+  // The sun's glint, to the 80th power by squaring: software GL makes pow() an exp2 of a log2
+  float g = max(dot(reflect(-uSunDirection, n), vToCamera / distance), 0.0);
+  float g16 = g * g;
+  g16 *= g16;
+  g16 *= g16;
+  g16 *= g16;
+  float g64 = g16 * g16;
+  g64 *= g64;
+  float glint = g64 * g16;
   color += uSunColor * glint * 0.3;
 #endif
   float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
