@@ -860,10 +860,15 @@ TEST(WindowProgram, TheWindowedGameWritesEveryAskedScreenshotAndEndsNormally) {
   const std::filesystem::path shot = folder.Path() / "frame.png";
   // Mesa's run-time compiled code keeps allocations the leak check cannot place
   const ProgramRun run = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0",
-                                    "--frames 40 --gles --screenshot 30:'" + shot.string() + "' --screenshot 20:early.png",
+                                    "--frames 40 --gles --screenshot 30:'" + shot.string() + "' --screenshot 20:early.png "
+                                    "--screenshot 40:late.png",
                                     folder);
   EXPECT_EQ(0, run.exitCode) << run.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
+  // Frames 0 to 39 are drawn: the one asked for after them is said to be missing, the others are not
+  EXPECT_NE(std::string::npos, run.err.find("No screenshot of frame 40 (late.png): the run ended at frame 39")) << run.err;
+  EXPECT_EQ(std::string::npos, run.err.find("No screenshot of frame 30")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data" / "screenshots" / "late.png"));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "screenshots" / "early.png")) << "a bare name goes to the data folder";
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "progress.db")) << "quitting saved the progress";
 }

@@ -178,7 +178,14 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Shutdown(Engine& engine) {
-  (void)engine;
+  // Frames the game is covered (an interstitial) do not count, so a run can end before a frame asked for
+  for (const RendererOptions::Screenshot& shot : options_.screenshots) {
+    if (shot.frame > engine.FrameCount()) {
+      Log::Error("No screenshot of frame " + std::to_string(shot.frame) + " (" + shot.file.string() +
+                 "): the run ended at frame " + std::to_string(engine.FrameCount()) +
+                 "; frames while an ad covers the game do not count");
+    }
+  }
   if (!released_) ReleaseGpu();
 }
 
