@@ -67,9 +67,9 @@ TEST(ShadowMapSize, IsThePresetsOrAboutATexelPerPixelOfTheSceneWhicheverIsSmalle
     int height;
     int expected;
   };
-  for (const Case& c : {Case{2048, 540, 960, 1024}, Case{2048, 1280, 720, 2048}, Case{1024, 405, 720, 1024},
-                        Case{2048, 1024, 512, 1024}, Case{2048, 1025, 600, 2048}, Case{512, 1920, 1080, 512},
-                        Case{2048, 1, 1, 256}}) {
+  for (const Case& c : {Case{2048, 540, 960, 1024}, Case{2048, 1280, 720, 1280}, Case{1024, 405, 720, 768},
+                        Case{2048, 1024, 512, 1024}, Case{2048, 1025, 600, 1280}, Case{512, 1920, 1080, 512},
+                        Case{2048, 1920, 1080, 2048}, Case{2048, 1080, 2400, 2048}, Case{2048, 1, 1, 256}}) {
     EXPECT_EQ(c.expected, Renderer::ShadowMapSizeFor(c.preset, c.width, c.height))
         << c.preset << " for " << c.width << "x" << c.height;
   }

@@ -297,8 +297,9 @@ TEST_P(WindowTest, EachQualityLevelDrawsTheIslandWithItsOwnPreset) {
     int sceneHeight;
     int shadowMapSize;
   };
-  // Both shadow maps have about a texel per pixel at this size: the high preset's 2048 is cut down to it
-  for (const Case& c : {Case{2000, 405, 720, 1024}, Case{8000, 540, 960, 1024}}) {
+  // Both shadow maps have about a texel per pixel at this size: the low preset's 1024 and the high
+  // preset's 2048 are cut down to it
+  for (const Case& c : {Case{2000, 405, 720, 768}, Case{8000, 540, 960, 1024}}) {
     GameHostOptions options;
     options.memoryMb = c.memoryMb;
     GameHost game(options);

@@ -256,9 +256,10 @@ void Renderer::ApplyQuality(int level) {
 
 int Renderer::ShadowMapSizeFor(int presetSize, int sceneWidth, int sceneHeight) {
   // The sun's view is fitted to what the camera sees, so about as many texels along a side as the scene
-  // has pixels along its longer one already give each pixel its own texel; more only cost fill and lookups
-  int needed = 256;
-  while (needed < std::max(sceneWidth, sceneHeight)) needed *= 2;
+  // has pixels along its longer one already give each pixel its own texel; more only cost fill. The
+  // size need not be a power of two: rounding up that far could draw two and a half times the texels
+  const int longer = std::max(sceneWidth, sceneHeight);
+  const int needed = std::max(256, (longer + 255) / 256 * 256);
   return std::min(presetSize, needed);
 }
 
