@@ -6,8 +6,8 @@ namespace dw::shaders {
 
 /// Lit, flat-shaded geometry: per-slot colours from a uniform array (or the vertex colour of the
 /// static batch, slot -1), the sun, distance fog. Built in variants by the lines GlBackend puts before
-/// it: SHADOWS looks the sun up in the shadow map (land only), WAVES moves the vertices like the sea's surface.
-/// The faces are flat, so the sun's angle is worked out once per corner rather than per pixel.
+/// it: SHADOWS looks the sun up in the shadow map (land only), WAVES moves the vertices like the sea's
+/// surface. The faces are flat, so the sun's angle is worked out once per corner rather than per pixel.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
