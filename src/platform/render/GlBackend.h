@@ -92,7 +92,8 @@ class GlBackend {
   /// Why a program could not be linked (this GL's own words), or empty.
   const std::string& ProgramFailure() const;
 
-  /// Makes the shadow map `size` x `size` texels (a power of two).
+  /// Sets the shadow map's side in texels (any size); a map of another size is dropped and made again
+  /// at the next shadow pass.
   void SetShadowMapSize(int size);
   /// Texels along each side of the shadow map.
   int ShadowMapSize() const { return shadowSize_; }

@@ -70,7 +70,7 @@ class Renderer : public EngineModule {
   /// The renderer's view-projection matrix for a screen of this aspect (width / height).
   static Mat4 ViewProjection(Engine& engine, float aspect);
   /// Texels along a side of the shadow map for a scene drawn at this size: the quality preset's, or
-  /// fewer when the scene is small (the power of two at or above its longer side in pixels, at least 256).
+  /// fewer when the scene is small (its longer side in pixels rounded up to a multiple of 256).
   static int ShadowMapSizeFor(int presetSize, int sceneWidth, int sceneHeight);
 
  private:
