@@ -73,8 +73,9 @@ uniform int uShoreCount;
 // Metres from the nearest shore's waterline out to sea (below zero under land)
 float ShoreDistance() {
   float nearest = 1.0e4;
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uShoreCount) break;
+  // Bounded by the uniform itself, not by a constant: a software GL runs all eight passes of a
+  // constant-bound loop for every pixel, the unused ones masked off
+  for (int i = 0; i < uShoreCount; ++i) {
     vec4 u = uShores[i * 3];
     vec4 v = uShores[i * 3 + 1];
     vec4 size = uShores[i * 3 + 2];
