@@ -244,11 +244,12 @@ bool GlBackend::MakeShadowMap() {
   if (shadowTexture_ != 0) return true;
   if (shadowMapFailed_) return false;
   // The shadow map compares depths in the sampler, which both GL flavours support; linear
-  // filtering makes that one lookup blend the four nearest comparisons
+  // filtering makes that one lookup blend the four nearest comparisons. 16 bits resolve millimetres
+  // over the sun's box and halve the bytes each lookup reads
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
