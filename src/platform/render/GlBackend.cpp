@@ -491,6 +491,10 @@ bool GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
   // Pushing depths back a little keeps lit faces from shadowing themselves
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
+  // Only the faces turned to the sun: on closed shapes the nearest depth is the same, and about half
+  // the faces are never filled in
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   UseProgram(programs_->Ready(programs_->depth).id);
   SetMat4(programs_->depth, kViewProjection, sunViewProjection);
   return true;
@@ -508,6 +512,7 @@ void GlBackend::DrawShadowCaster(const GpuMesh& mesh, const Mat4& model) {
 void GlBackend::EndShadowPass() {
   const CallTimer timed(glMilliseconds_);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, SceneFramebuffer());
   glViewport(0, 0, sceneWidth_, sceneHeight_);
 }
