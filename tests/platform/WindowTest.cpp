@@ -34,6 +34,7 @@
 #include "platform/ui/UiText.h"
 #include "platform/camera/VirtualCamera.h"
 #include "presentation/StandRing.h"
+#include "presentation/art/ArtTypes.h"
 #include "presentation/StockInterface.h"
 #include "production/Demand.h"
 #include "production/StandArea.h"
@@ -549,6 +550,59 @@ TEST_P(HorizonTest, AnEnvironmentWithoutSkyOrSeaShowsItsPlainBackground) {
   look.SetActive(false);
   host.Step(1);
   EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.0f, 0.0f, 1.0f, 0.15f}, IsSky), 0.9f) << "the sky is back";
+}
+
+// A pond of our own 40 m across and no open sea, under a camera the test moves about
+const char* kPondScene = R"({"objects": [
+  {"name": "Look", "components": [{"type": "Environment", "fields": {"sea": false}}]},
+  {"name": "Pond", "components": [
+    {"type": "MeshFilter", "fields": {"mesh": "meshes/Pond.json"}},
+    {"type": "MeshRenderer", "fields": {"material": "materials/Pond.json"}}]},
+  {"name": "Camera", "position": [0, 10, 0], "components": [
+    {"type": "VirtualCamera", "fields": {"priority": 1}}]}
+]})";
+
+TEST_P(WindowTest, WaterFillingTheViewLeavesTheSkyUndrawnAndOnlyThen) {
+  dw::test::TestHost host([](dw::Engine& e) { dw::game::RegisterArtMeshes(e.GetRegistry()); });
+  host.WriteAsset("meshes/Pond.json", R"({"generator": "sea", "width": 40, "depth": 40, "cells": 8})");
+  host.WriteAsset("materials/Pond.json", R"({"color": "#2878b4"})");
+  host.WriteScenes({{"Main", kPondScene}});
+  host.Start();
+  dw::Renderer* renderer = AddRenderer(host.engine(), 400, 400);
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  // The first frame loads the scene at its end
+  host.Step(3);
+  dw::SceneObject& camera = *host.engine().FindObject("Camera");
+  // The sky's pixels are the only ones the clear colour would be left in
+  auto isClear = [](Rgb c) { return c.r < 8 && c.g < 8 && c.b < 8; };
+  const Region whole{0.0f, 0.0f, 1.0f, 1.0f};
+  struct Case {
+    const char* what;
+    dw::Vec3 position;
+    dw::Vec3 gaze;
+    bool skyDrawn;
+  };
+  const Case cases[] = {
+      {"low over the pond's middle: water only", {0.0f, 10.0f, 0.0f}, {0.0f, -10.0f, -1.0f}, false},
+      {"high over the pond: the sky around its edges", {0.0f, 50.0f, 0.0f}, {0.0f, -50.0f, -1.0f}, true},
+      {"low but near its edge: the sky past it", {0.0f, 10.0f, 18.0f}, {0.0f, -10.0f, -1.0f}, true},
+      {"looking at the horizon", {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, true},
+  };
+  int waterOnlyCalls = -1;
+  for (const Case& c : cases) {
+    camera.transform.SetPosition(c.position);
+    camera.transform.SetRotation(dw::math::LookRotation(c.gaze));
+    host.Step(3);
+    const Pixels frame(renderer->LastFrame());
+    EXPECT_EQ(0.0f, frame.Share(whole, isClear)) << c.what << ": every pixel drawn; " << frame.Describe(whole);
+    if (!c.skyDrawn) {
+      EXPECT_GT(frame.Share(whole, IsWater), 0.99f) << c.what << ": " << frame.Describe(whole);
+      waterOnlyCalls = renderer->LastFrameStats().drawCalls;
+    } else {
+      EXPECT_GT(frame.Share(whole, IsSky), 0.01f) << c.what << ": " << frame.Describe(whole);
+      EXPECT_EQ(waterOnlyCalls + 1, renderer->LastFrameStats().drawCalls) << c.what << ": the sky is one more draw";
+    }
+  }
 }
 
 TEST_P(HorizonTest, UntilTheFirstSceneIsInTheWindowShowsOnlyThePlainColour) {

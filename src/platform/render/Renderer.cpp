@@ -122,6 +122,54 @@ bool CastsIntoView(const SunView& sun, const Mat4& model, const Vec3& low, const
   return seenHigh.x >= sun.min.x && seenLow.x <= sun.max.x && seenHigh.y >= sun.min.y && seenLow.y <= sun.max.y;
 }
 
+// A stretch of water drawn this frame: its mesh's bounds and placement
+struct WaterSurface {
+  const MeshData* data = nullptr;
+  Mat4 model{1.0f};
+};
+
+// Whether water covers the whole screen, so no pixel of the sky would show. The screen's corners are
+// enough: while every corner's view ray meets the water's plane in front of the camera, each ray
+// between them does too, and the points they meet lie between the corners' points. Each corner's
+// point must lie this far inside the water's edge; a wave's trough only moves it on a little, as
+// the rays must come down at least this steeply.
+constexpr float kSkyWaterMargin = 8.0f;
+constexpr float kSkyRayDescent = 0.1f;
+bool WaterFillsView(const Mat4& viewProjection, const std::vector<WaterSurface>& waters) {
+  const Mat4 inverse = glm::inverse(viewProjection);
+  for (const WaterSurface& water : waters) {
+    const float scaleX = glm::length(Vec3(water.model[0]));
+    const float scaleY = glm::length(Vec3(water.model[1]));
+    const float scaleZ = glm::length(Vec3(water.model[2]));
+    // Only water lying flat, its own up the world's
+    if (scaleX <= 0.0f || scaleZ <= 0.0f || scaleY <= 0.0f || std::abs(water.model[1].y / scaleY) < 0.999f) continue;
+    const Mat4 toLocal = glm::inverse(water.model);
+    const float height = water.model[3].y;
+    bool covered = true;
+    for (int corner = 0; corner < 4 && covered; ++corner) {
+      const float x = (corner & 1) ? 1.0f : -1.0f;
+      const float y = (corner & 2) ? 1.0f : -1.0f;
+      const glm::vec4 nearH = inverse * glm::vec4(x, y, -1.0f, 1.0f);
+      const glm::vec4 farH = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+      const Vec3 nearPoint = Vec3(nearH) / nearH.w;
+      const Vec3 farPoint = Vec3(farH) / farH.w;
+      const Vec3 ray = farPoint - nearPoint;
+      if (nearPoint.y <= height || farPoint.y >= height || ray.y / glm::length(ray) > -kSkyRayDescent) {
+        covered = false;
+        break;
+      }
+      const Vec3 hit = nearPoint + ray * ((height - nearPoint.y) / ray.y);
+      const Vec3 local = Vec3(toLocal * glm::vec4(hit, 1.0f));
+      const Vec3& low = water.data->boundsMin;
+      const Vec3& high = water.data->boundsMax;
+      covered = local.x >= low.x + kSkyWaterMargin / scaleX && local.x <= high.x - kSkyWaterMargin / scaleX &&
+                local.z >= low.z + kSkyWaterMargin / scaleZ && local.z <= high.z - kSkyWaterMargin / scaleZ;
+    }
+    if (covered) return true;
+  }
+  return false;
+}
+
 // The bounds, in the mesh's own x and z, of the points where its triangles' edges cross height `h`
 bool WaterlineBounds(const MeshData& data, float h, Vec2& low, Vec2& high) {
   bool found = false;
@@ -393,18 +441,24 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
     if (!items[i].mesh->sea) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, false);
   }
   if (batch_->Geometry().indexCount > 0) gl_->DrawLit(batch_->Geometry(), Mat4(1.0f), {});
+  std::vector<WaterSurface> waters;
   for (size_t i : single) {
-    if (items[i].mesh->sea) gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, true);
+    if (!items[i].mesh->sea) continue;
+    gl_->DrawLit(items[i].mesh->gpu, items[i].model, items[i].colors, true);
+    waters.push_back(WaterSurface{&items[i].mesh->data, items[i].model});
   }
   if (!sceneSea && look.sea) {
     // The sea's middle follows the camera's gaze in whole cells, so its waves (set by world position) never slide
     const Vec3 gaze = FocusPoint(pose);
     const Vec3 at(std::round(gaze.x / kSeaStep) * kSeaStep, look.waterHeight, std::round(gaze.z / kSeaStep) * kSeaStep);
-    gl_->DrawLit(sea_->gpu, glm::translate(Mat4(1.0f), at), {look.waterColor}, true);
+    const Mat4 model = glm::translate(Mat4(1.0f), at);
+    gl_->DrawLit(sea_->gpu, model, {look.waterColor}, true);
+    waters.push_back(WaterSurface{&sea_->data, model});
   }
 
-  // The sky goes behind everything, so it is shaded only where nothing else was drawn
-  if (look.sky) {
+  // The sky goes behind everything, so it is shaded only where nothing else was drawn; when the water
+  // fills the view it would only fail the depth test at every pixel
+  if (look.sky && !WaterFillsView(viewProjection, waters)) {
     Mat4 rotation = pose.ViewMatrix();
     rotation[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     const float aspect = screen.x / std::max(screen.y, 1.0f);
