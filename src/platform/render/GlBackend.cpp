@@ -153,10 +153,12 @@ struct GlBackend::Programs {
   bool gles = false;
   /// Why a program could not be made, from the first one that failed.
   std::string failure;
-  // The lit variants: land with or without the shadow map, and the sea, which takes no shadows
+  // The lit variants: land with or without the shadow map, and the sea, which takes no shadows, by
+  // any number of shores or by one
   Shader lit;
   Shader litShadowed;
   Shader sea;
+  Shader seaOneShore;
   /// The lit variant in use.
   Shader* lit_ = nullptr;
   Shader depth;
@@ -166,8 +168,8 @@ struct GlBackend::Programs {
   Shader effect;
   Shader ui;
 
-  std::array<Shader*, 9> All() {
-    return {&lit, &litShadowed, &sea, &depth, &sky, &outline, &flat, &effect, &ui};
+  std::array<Shader*, 10> All() {
+    return {&lit, &litShadowed, &sea, &seaOneShore, &depth, &sky, &outline, &flat, &effect, &ui};
   }
 
   /// The program linked, on first use; one that cannot be is left empty and its reason kept.
@@ -191,6 +193,7 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   p.lit = Recipe(shaders::kLitVertex, shaders::kLitFragment, "lit");
   p.litShadowed = Recipe(shaders::kLitVertex, shaders::kLitFragment, "lit", "#define SHADOWS 1\n");
   p.sea = Recipe(shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n");
+  p.seaOneShore = Recipe(shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n#define ONE_SHORE 1\n");
   p.depth = Recipe(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   p.sky = Recipe(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   p.outline = Recipe(shaders::kOutlineVertex, shaders::kFlatFragment, "outline");
@@ -550,7 +553,8 @@ void GlBackend::UseLitProgram(bool wave) {
   Programs& p = *programs_;
   // The water never looks the shadow map up: under software GL its lookups cost a tenth of the frame,
   // and on open water a shadow shows only at the foot of a rock standing in the surf
-  Shader& program = p.Ready(wave ? p.sea : (shadowsOn_ ? p.litShadowed : p.lit));
+  Shader& sea = lighting_.shores.size() <= 3 ? p.seaOneShore : p.sea;
+  Shader& program = p.Ready(wave ? sea : (shadowsOn_ ? p.litShadowed : p.lit));
   UseProgram(program.id);
   p.lit_ = &program;
   // Each variant takes the frame's light once, when it is first used in the frame

@@ -7,7 +7,8 @@ namespace dw::shaders {
 /// Lit, flat-shaded geometry: per-slot colours from a uniform array (or the vertex colour of the
 /// static batch, slot -1), the sun, distance fog. Built in variants by the lines GlBackend puts before
 /// it: SHADOWS looks the sun up in the shadow map (land only), WAVES moves the vertices like the sea's
-/// surface. The faces are flat, so the sun's angle is worked out once per corner rather than per pixel.
+/// surface, and ONE_SHORE with it reads a lone shore the quicker way. The faces are flat, so the sun's
+/// angle is worked out once per corner rather than per pixel.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -70,24 +71,31 @@ uniform highp sampler2DShadow uShadowMap;
 uniform float uTime;
 uniform vec4 uShores[24];
 uniform int uShoreCount;
-// Metres from the nearest shore's waterline out to sea (below zero under land)
+// Metres from one shore's waterline out to sea (below zero under land)
+float ShoreDistanceTo(vec4 u, vec4 v, vec4 size) {
+  // The land's outline is a rounded rectangle, |x|^4 + |z|^4 = 1 in its own half sizes (metres);
+  // its value over its slope is close to the distance from it, also off the long sides' ends
+  vec2 q = vec2(dot(u.xy, vWorld.xz) + u.z, dot(v.xy, vWorld.xz) + v.z) / size.xy;
+  vec2 q2 = q * q;
+  float r = max(sqrt(sqrt(q2.x * q2.x + q2.y * q2.y)), 0.01);
+  vec2 slope = q2 * q / (size.xy * r * r * r);
+  return (r - 1.0) * inversesqrt(max(dot(slope, slope), 1.0e-8));
+}
+// Metres from the nearest shore's waterline
 float ShoreDistance() {
-  float nearest = 1.0e4;
+#ifdef ONE_SHORE
+  // A software GL fetches a uniform indexed by a loop's counter for every pixel on its own, and runs
+  // a loop's body at least once: at most one shore is read at fixed places instead
+  return uShoreCount > 0 ? ShoreDistanceTo(uShores[0], uShores[1], uShores[2]) : 1.0e4;
+#else
   // Bounded by the uniform itself, not by a constant: a software GL runs all eight passes of a
   // constant-bound loop for every pixel, the unused ones masked off
+  float nearest = 1.0e4;
   for (int i = 0; i < uShoreCount; ++i) {
-    vec4 u = uShores[i * 3];
-    vec4 v = uShores[i * 3 + 1];
-    vec4 size = uShores[i * 3 + 2];
-    // The land's outline is a rounded rectangle, |x|^4 + |z|^4 = 1 in its own half sizes (metres);
-    // its value over its slope is close to the distance from it, also off the long sides' ends
-    vec2 q = vec2(dot(u.xy, vWorld.xz) + u.z, dot(v.xy, vWorld.xz) + v.z) / size.xy;
-    vec2 q2 = q * q;
-    float r = max(sqrt(sqrt(q2.x * q2.x + q2.y * q2.y)), 0.01);
-    vec2 slope = q2 * q / (size.xy * r * r * r);
-    nearest = min(nearest, (r - 1.0) * inversesqrt(max(dot(slope, slope), 1.0e-8)));
+    nearest = min(nearest, ShoreDistanceTo(uShores[i * 3], uShores[i * 3 + 1], uShores[i * 3 + 2]));
   }
   return nearest;
+#endif
 }
 #endif
 layout(location = 0) out vec4 fragColor;
