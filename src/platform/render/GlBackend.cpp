@@ -553,7 +553,7 @@ void GlBackend::UseLitProgram(bool wave) {
   Programs& p = *programs_;
   // The water never looks the shadow map up: under software GL its lookups cost a tenth of the frame,
   // and on open water a shadow shows only at the foot of a rock standing in the surf
-  Shader& sea = lighting_.shores.size() <= 3 ? p.seaOneShore : p.sea;
+  Shader& sea = lighting_.shores.size() / 3 <= 1 ? p.seaOneShore : p.sea;
   Shader& program = p.Ready(wave ? sea : (shadowsOn_ ? p.litShadowed : p.lit));
   UseProgram(program.id);
   p.lit_ = &program;

@@ -1,6 +1,7 @@
 #include "platform/render/MeshData.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/object/LoadError.h"
@@ -41,6 +42,17 @@ MeshData BuildMeshData(const Mesh& mesh, const Registry& registry, const std::fi
     }
   }
   return data;
+}
+
+void TransformBounds(const Mat4& transform, const Vec3& low, const Vec3& high, Vec3& placedLow, Vec3& placedHigh) {
+  placedLow = Vec3(std::numeric_limits<float>::max());
+  placedHigh = Vec3(std::numeric_limits<float>::lowest());
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p((corner & 1) != 0 ? high.x : low.x, (corner & 2) != 0 ? high.y : low.y, (corner & 4) != 0 ? high.z : low.z);
+    const Vec3 placed(transform * glm::vec4(p, 1.0f));
+    placedLow = glm::min(placedLow, placed);
+    placedHigh = glm::max(placedHigh, placed);
+  }
 }
 
 }  // namespace dw

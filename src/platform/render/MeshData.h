@@ -28,6 +28,9 @@ struct MeshData {
   Vec3 boundsMax{0.0f, 0.0f, 0.0f};
 };
 
+/// The box around a mesh's bounds (`low` to `high` in its own space) once `transform` has placed them.
+void TransformBounds(const Mat4& transform, const Vec3& low, const Vec3& high, Vec3& placedLow, Vec3& placedHigh);
+
 /// Builds the geometry of a mesh asset: the procedural generator of that name in `registry` with its
 /// parameters, or the glTF file under `assetsDir`. Throws `LoadError` naming the mesh for an unknown
 /// generator or a bad file.

@@ -110,15 +110,9 @@ SunView FitSunView(const Mat4& viewProjection, const Vec3& towardsSun, float gro
 // Whether a mesh's bounds, placed by `model`, fall inside the sun's box sideways (its shadow may reach
 // what the camera sees; how far up the sun's rays it stands does not matter)
 bool CastsIntoView(const SunView& sun, const Mat4& model, const Vec3& low, const Vec3& high) {
-  const Mat4 toSun = sun.view * model;
-  Vec2 seenLow(1e9f);
-  Vec2 seenHigh(-1e9f);
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
-    const Vec2 v = Vec2(toSun * glm::vec4(p, 1.0f));
-    seenLow = glm::min(seenLow, v);
-    seenHigh = glm::max(seenHigh, v);
-  }
+  Vec3 seenLow(0.0f);
+  Vec3 seenHigh(0.0f);
+  TransformBounds(sun.view * model, low, high, seenLow, seenHigh);
   return seenHigh.x >= sun.min.x && seenLow.x <= sun.max.x && seenHigh.y >= sun.min.y && seenLow.y <= sun.max.y;
 }
 
@@ -136,7 +130,19 @@ struct WaterSurface {
 constexpr float kSkyWaterMargin = 8.0f;
 constexpr float kSkyRayDescent = 0.1f;
 bool WaterFillsView(const Mat4& viewProjection, const std::vector<WaterSurface>& waters) {
+  if (waters.empty()) return false;
   const Mat4 inverse = glm::inverse(viewProjection);
+  Vec3 nearPoints[4];
+  Vec3 rays[4];
+  for (int corner = 0; corner < 4; ++corner) {
+    const float x = (corner & 1) ? 1.0f : -1.0f;
+    const float y = (corner & 2) ? 1.0f : -1.0f;
+    const glm::vec4 nearH = inverse * glm::vec4(x, y, -1.0f, 1.0f);
+    const glm::vec4 farH = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+    nearPoints[corner] = Vec3(nearH) / nearH.w;
+    rays[corner] = Vec3(farH) / farH.w - nearPoints[corner];
+    if (rays[corner].y / glm::length(rays[corner]) > -kSkyRayDescent) return false;
+  }
   for (const WaterSurface& water : waters) {
     const float scaleX = glm::length(Vec3(water.model[0]));
     const float scaleY = glm::length(Vec3(water.model[1]));
@@ -145,23 +151,18 @@ bool WaterFillsView(const Mat4& viewProjection, const std::vector<WaterSurface>&
     if (scaleX <= 0.0f || scaleZ <= 0.0f || scaleY <= 0.0f || std::abs(water.model[1].y / scaleY) < 0.999f) continue;
     const Mat4 toLocal = glm::inverse(water.model);
     const float height = water.model[3].y;
+    const Vec3& low = water.data->boundsMin;
+    const Vec3& high = water.data->boundsMax;
     bool covered = true;
     for (int corner = 0; corner < 4 && covered; ++corner) {
-      const float x = (corner & 1) ? 1.0f : -1.0f;
-      const float y = (corner & 2) ? 1.0f : -1.0f;
-      const glm::vec4 nearH = inverse * glm::vec4(x, y, -1.0f, 1.0f);
-      const glm::vec4 farH = inverse * glm::vec4(x, y, 1.0f, 1.0f);
-      const Vec3 nearPoint = Vec3(nearH) / nearH.w;
-      const Vec3 farPoint = Vec3(farH) / farH.w;
-      const Vec3 ray = farPoint - nearPoint;
-      if (nearPoint.y <= height || farPoint.y >= height || ray.y / glm::length(ray) > -kSkyRayDescent) {
+      const Vec3& from = nearPoints[corner];
+      const Vec3& ray = rays[corner];
+      // The ray must start above the water and reach it before the far plane
+      if (from.y <= height || from.y + ray.y >= height) {
         covered = false;
-        break;
+        continue;
       }
-      const Vec3 hit = nearPoint + ray * ((height - nearPoint.y) / ray.y);
-      const Vec3 local = Vec3(toLocal * glm::vec4(hit, 1.0f));
-      const Vec3& low = water.data->boundsMin;
-      const Vec3& high = water.data->boundsMax;
+      const Vec3 local = Vec3(toLocal * glm::vec4(from + ray * ((height - from.y) / ray.y), 1.0f));
       covered = local.x >= low.x + kSkyWaterMargin / scaleX && local.x <= high.x - kSkyWaterMargin / scaleX &&
                 local.z >= low.z + kSkyWaterMargin / scaleZ && local.z <= high.z - kSkyWaterMargin / scaleZ;
     }

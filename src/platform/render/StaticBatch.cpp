@@ -1,7 +1,6 @@
 #include "platform/render/StaticBatch.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "platform/render/MeshCache.h"
@@ -12,17 +11,9 @@ namespace {
 
 // Ground covered by the item's bounds, seen from above (square metres)
 float Footprint(const DrawItem& item) {
-  const MeshData& data = item.mesh->data;
-  Vec3 low(std::numeric_limits<float>::max());
-  Vec3 high(std::numeric_limits<float>::lowest());
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 local((corner & 1) != 0 ? data.boundsMax.x : data.boundsMin.x,
-                     (corner & 2) != 0 ? data.boundsMax.y : data.boundsMin.y,
-                     (corner & 4) != 0 ? data.boundsMax.z : data.boundsMin.z);
-    const Vec3 world(item.model * glm::vec4(local, 1.0f));
-    low = glm::min(low, world);
-    high = glm::max(high, world);
-  }
+  Vec3 low(0.0f);
+  Vec3 high(0.0f);
+  TransformBounds(item.model, item.mesh->data.boundsMin, item.mesh->data.boundsMax, low, high);
   return (high.x - low.x) * (high.z - low.z);
 }
 
