@@ -60,11 +60,19 @@ target_link_options(driftwood PRIVATE
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
 set_property(TARGET driftwood APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
 
-# The page around it, and Rapier's module it imports
-foreach(file index.html physics.js)
-  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
-endforeach()
-configure_file("${DRIFTWOOD_WEB_DEPS}/@dimforge/rapier3d-compat/dist/rapier.mjs" "${CMAKE_BINARY_DIR}/rapier.mjs" COPYONLY)
+# The page around it, Rapier's module and WebAssembly apart, the service worker, the manifest and icons,
+# and the compressed copies of every file (web/deliver.py)
+set(DRIFTWOOD_RAPIER_MJS "${DRIFTWOOD_WEB_DEPS}/@dimforge/rapier3d-compat/dist/rapier.mjs")
+set(DRIFTWOOD_PAGE_SOURCES index.html loader.js physics.js sw.js manifest.webmanifest favicon.ico
+    icons/icon-192.png icons/icon-512.png deliver.py)
+list(TRANSFORM DRIFTWOOD_PAGE_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/web/")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/build.txt"
+  COMMAND python3 "${CMAKE_SOURCE_DIR}/web/deliver.py" --web "${CMAKE_SOURCE_DIR}/web"
+          --rapier "${DRIFTWOOD_RAPIER_MJS}" --out "${CMAKE_BINARY_DIR}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${CMAKE_BINARY_DIR}/build.txt"
+  DEPENDS driftwood ${DRIFTWOOD_PAGE_SOURCES} "${DRIFTWOOD_RAPIER_MJS}"
+  COMMENT "Laying out the page and compressing the build's files")
+add_custom_target(driftwood_page ALL DEPENDS "${CMAKE_BINARY_DIR}/build.txt")
 
 # The host's physics tests against Rapier, run in node (tests/web/physics.test.mjs): the behaviour
 # the desktop checks with Bullet holds for the browser's simulation too. GoogleTest from Debian's source.

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Paints the HUD pictures that are images rather than icons: the hand of the first-steps hint and the two
-faces of the sound switch, as PNG files under assets/sprites/images/. Shapes are distance functions in a
-unit square (y up), drawn 4x4 supersampled. Run it after changing a shape: python3 tools/make_sprites.py
+faces of the sound switch, as PNG files under assets/sprites/images/; and the browser build's app icons
+(web/icons/, web/favicon.ico) from the splash's palm island in its sea colour. Shapes are distance
+functions in a unit square (y up), drawn 4x4 supersampled. Run it after changing a shape:
+python3 tools/make_sprites.py
 """
 import math
 import os
@@ -10,6 +12,7 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "assets", "sprites", "images")
+WEB = os.path.join(ROOT, "web")
 SIZE = 128
 SAMPLES = 4
 
@@ -62,36 +65,87 @@ def cross(p):
     return min(capsule(p, (0.64, 0.38), (0.86, 0.62), 0.04), capsule(p, (0.64, 0.62), (0.86, 0.38), 0.04))
 
 
-def paint(layers):
+def paint(layers, size=SIZE, samples=SAMPLES):
     """layers: (distance function, (r, g, b, a)) drawn in order over a clear picture."""
     rows = []
-    for y in range(SIZE):
+    for y in range(size):
         row = bytearray([0])
-        for x in range(SIZE):
+        for x in range(size):
             r = g = b = a = 0.0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    p = ((x + (sx + 0.5) / SAMPLES) / SIZE, 1.0 - (y + (sy + 0.5) / SAMPLES) / SIZE)
+            for sy in range(samples):
+                for sx in range(samples):
+                    p = ((x + (sx + 0.5) / samples) / size, 1.0 - (y + (sy + 0.5) / samples) / size)
                     cr = cg = cb = ca = 0.0
                     for shape, (lr, lg, lb, la) in layers:
                         if shape(p) <= 0.0:
                             cr, cg, cb = cr * (1 - la) + lr * la, cg * (1 - la) + lg * la, cb * (1 - la) + lb * la
                             ca = ca + la * (1 - ca)
                     r, g, b, a = r + cr, g + cg, b + cb, a + ca
-            n = SAMPLES * SAMPLES
+            n = samples * samples
             row += bytes([round(r / n * 255), round(g / n * 255), round(b / n * 255), round(a / n * 255)])
         rows.append(bytes(row))
     return rows
 
 
-def write_png(path, rows):
+def png(rows):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(rows), len(rows), 8, 6, 0, 0, 0)
     data = zlib.compress(b"".join(rows), 9)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+        out.write(data)
     print("wrote", os.path.relpath(path, ROOT))
+
+
+def write_png(path, rows):
+    write(path, png(rows))
+
+
+def write_ico(path, image):
+    """One PNG picture in an icon file, as browsers read a favicon."""
+    size = struct.unpack(">I", image[16:20])[0]
+    entry = struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), 6 + 16)
+    write(path, struct.pack("<HHH", 0, 1, 1) + entry + image)
+
+
+def ellipse(p, centre, radii):
+    # Scaled distance: exact enough for the edge, which is all a fill reads
+    x, y = (p[0] - centre[0]) / radii[0], (p[1] - centre[1]) / radii[1]
+    return (math.hypot(x, y) - 1.0) * min(radii)
+
+
+def turned(p, centre, degrees):
+    a = -math.radians(degrees)
+    dx, dy = p[0] - centre[0], p[1] - centre[1]
+    return (centre[0] + dx * math.cos(a) - dy * math.sin(a), centre[1] + dx * math.sin(a) + dy * math.cos(a))
+
+
+# The game's splash picture (its "splash" painter), in its own coordinates (y down), greys tinted by the
+# splash sprite's colour; an icon shows the middle of it, where the palm island stands
+SPLASH_TINT = (0x2a / 255, 0x9f / 255, 0xd6 / 255)
+PALM_TOP = (0.49, 0.415)
+
+
+def splash_layers(zoom_centre, zoom):
+    def seen(shape):
+        return lambda q: shape((zoom_centre[0] + (q[0] - 0.5) * zoom, zoom_centre[1] + (0.5 - q[1]) * zoom))
+
+    def tint(grey):
+        return (SPLASH_TINT[0] * grey, SPLASH_TINT[1] * grey, SPLASH_TINT[2] * grey, 1.0)
+
+    leaves = [lambda p, t=t: ellipse(turned(p, PALM_TOP, t), (PALM_TOP[0] + 0.055, PALM_TOP[1]), (0.058, 0.014))
+              for t in (-35.0, 15.0, 60.0, 150.0, 195.0)]
+    layers = [(lambda p: -1.0, 1.0),
+              (lambda p: math.hypot(p[0] - 0.62, p[1] - 0.4) - 0.06, 0.86),
+              (lambda p: ellipse(p, (0.48, 0.565), (0.17, 0.05)), 0.5),
+              (lambda p: (0.565 + 0.006 * math.sin(p[0] * 60.0)) - p[1], 0.74),
+              (lambda p: capsule(p, (0.46, 0.56), (0.49, 0.42), 0.011), 0.4)] + [(leaf, 0.4) for leaf in leaves]
+    return [(seen(shape), tint(grey)) for shape, grey in layers]
 
 
 def grown(shape, by):
@@ -110,6 +164,11 @@ def main():
     back = lambda p: disc(p, (0.5, 0.5), 0.48)
     write_png(os.path.join(OUT, "SoundOn.png"), paint([(back, BACK), (speaker, WHITE), (waves, WHITE)]))
     write_png(os.path.join(OUT, "SoundOff.png"), paint([(back, BACK), (speaker, WHITE), (cross, WHITE)]))
+    # App icons fill their square: a phone's launcher cuts its own shape out of the middle
+    icon = splash_layers((0.5, 0.5), 0.44)
+    for size in (192, 512):
+        write_png(os.path.join(WEB, "icons", f"icon-{size}.png"), paint(icon, size, 2))
+    write_ico(os.path.join(WEB, "favicon.ico"), png(paint(splash_layers((0.49, 0.47), 0.3), 32)))
 
 
 if __name__ == "__main__":

@@ -217,6 +217,13 @@ globalThis.DriftwoodPhysics = {
   },
 };
 
-export async function installPhysics() {
-  await RAPIER.init();
+// Rapier's WebAssembly: the page hands it over compiled while it streamed; node reads it from the
+// build's folder
+export async function installPhysics(compiled) {
+  let wasm = compiled;
+  if (!wasm) {
+    const { readFile } = await import("node:fs/promises");
+    wasm = await readFile(new URL("./rapier.wasm", import.meta.url));
+  }
+  await RAPIER.init(wasm);
 }
