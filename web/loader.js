@@ -170,14 +170,17 @@ const DriftwoodLoader = (() => {
   function registerWorker() {
     if (!("serviceWorker" in navigator)) return;
     navigator.serviceWorker.register("sw.js").then((registration) => {
-      const takeOver = (worker) => worker?.postMessage("take-over");
+      // A new build may be found before this page registers, while it does, or later
+      const takeOver = (worker) => {
+        if (!worker) return;
+        if (worker.state === "installed") worker.postMessage("take-over");
+        else worker.addEventListener("statechange", () => worker.state === "installed" && worker.postMessage("take-over"));
+      };
       takeOver(registration.waiting);
-      registration.addEventListener("updatefound", () => {
-        const worker = registration.installing;
-        worker?.addEventListener("statechange", () => {
-          if (worker.state === "installed") takeOver(worker);
-        });
-      });
+      takeOver(registration.installing);
+      registration.addEventListener("updatefound", () => takeOver(registration.installing));
+      // Each start asks for a newer build (the browser would on its own only now and then)
+      if (registration.active) registration.update().catch(() => {});
     }, (error) => console.error("Driftwood: no offline play: " + error.message));
   }
 

@@ -8,8 +8,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { gzipSync } from "node:zlib";
+import { existsSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import path from "node:path";
 
@@ -160,9 +159,10 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     const frameTime = (Date.now() - timeA) / Math.max(1, (await stateOf(page)).frame - frameA);
     report(`first frame ${firstFrame} ms after the page was opened; frame time on the first island ` +
       `${frameTime.toFixed(0)} ms at 390x844 @3 (headless Chromium, SwiftShader)`);
-    const download = ["index.html", "physics.js", "rapier.mjs", "driftwood.js", "driftwood.wasm", "driftwood.data"]
-      .reduce((sum, file) => sum + gzipSync(readFileSync(path.join(build, file)), { level: 9 }).length, 0);
-    report(`download ${(download / 1e6).toFixed(2)} MB gzip-compressed (page, JS, wasm, assets)`);
+    // What a browser taking Brotli is sent: the build's own compressed copies
+    const download = ["index.html", "loader.js", "physics.js", "rapier.mjs", "rapier.wasm", "driftwood.js", "driftwood.wasm", "driftwood.data"]
+      .reduce((sum, file) => sum + statSync(path.join(build, file + ".br")).size, 0);
+    report(`download ${(download / 1e6).toFixed(2)} MB Brotli-compressed (page, JS, wasm, assets)`);
     await page.close();
   });
 
