@@ -147,6 +147,8 @@ const DriftwoodLoader = (() => {
       return taken;
     };
     Module.onRuntimeInitialized = () => whenDrawn(() => {
+      // For the budget bench: milliseconds since the page was opened
+      DriftwoodLoader.firstFrame = performance.now();
       splash.hidden = true;
       registerWorker();
     });
@@ -186,5 +188,5 @@ const DriftwoodLoader = (() => {
 
   retry.addEventListener("click", () => start());
   start();
-  return { say };
+  return { say, firstFrame: null };
 })();
