@@ -31,7 +31,7 @@ Engine::Engine(EngineOptions options)
   device_.SetEditor(options_.editor);
   // Templates are checked whole when first loaded: a bad one is refused before any copy exists
   assets_.SetLoader(typeid(ObjectTemplate), [this](const std::filesystem::path& file, const std::string& path) {
-    auto objectTemplate = std::make_shared<ObjectTemplate>(ReadJsonFile(file, path));
+    auto objectTemplate = std::make_shared<ObjectTemplate>(ReadJsonFile(file, path, kTemplateFiles));
     ObjectBuilder(*this, path).BuildTemplate(*objectTemplate);
     return std::shared_ptr<Asset>(objectTemplate);
   });

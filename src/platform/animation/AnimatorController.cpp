@@ -257,7 +257,7 @@ void AnimatorController::InstallLoader(AssetCache& assets) {
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,
                                                                  const std::string& path) {
-  return FromJson(ReadJsonFile(file, path), path);
+  return FromJson(ReadJsonFile(file, path, kAnimationFiles), path);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& document,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/base/FileLimit.h"
 #include "platform/object/AssetCache.h"
 #include "platform/object/LoadError.h"
 
@@ -39,6 +40,7 @@ std::shared_ptr<AudioClip> AudioClip::Read(const std::filesystem::path& file, co
   std::error_code error;
   const uint64_t fileSize = std::filesystem::file_size(file, error);
   if (error) Refuse(path, "", "cannot read its size: " + error.message());
+  if (fileSize > kSoundFiles.bytes) Refuse(path, "", OverLimitReason(fileSize, kSoundFiles));
 
   std::array<unsigned char, 12> header{};
   if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) Refuse(path, "RIFF", "too short for a WAV file");

@@ -56,7 +56,7 @@ std::shared_ptr<Asset> AssetCache::LoadAny(const std::type_info& type, std::stri
 }
 
 std::shared_ptr<Asset> AssetCache::LoadConfiguration(const std::filesystem::path& file, const std::string& path) {
-  const Json document = ReadJsonFile(file, path);
+  const Json document = ReadJsonFile(file, path, kConfigFiles);
   LoadContext context;
   context.file = path;
   context.assets = this;

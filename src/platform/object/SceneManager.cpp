@@ -19,7 +19,7 @@ SceneManager::~SceneManager() {
 
 void SceneManager::ReadBuildList() {
   const std::string display = "scenes/build.json";
-  const nlohmann::json document = ReadJsonFile(engine_.Options().assetsDir / "scenes" / "build.json", display);
+  const nlohmann::json document = ReadJsonFile(engine_.Options().assetsDir / "scenes" / "build.json", display, kSceneListFiles);
   LoadContext context;
   context.file = display;
   context.field = "scenes";
@@ -58,7 +58,7 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& 
   constexpr std::launch kReading = std::launch::async;
 #endif
   pending.document = std::async(kReading, [path, display = pending.file] {
-                       return ReadJsonFile(path, display);
+                       return ReadJsonFile(path, display, kSceneFiles);
                      }).share();
   pending.operation = operation;
   queue_.push_back(std::move(pending));

@@ -7,7 +7,7 @@
 namespace dw {
 
 std::shared_ptr<Material> Material::Read(const std::filesystem::path& file, const std::string& path) {
-  const Json document = ReadJsonFile(file, path);
+  const Json document = ReadJsonFile(file, path, kMaterialFiles);
   LoadContext context;
   context.file = path;
   if (!document.is_object()) context.Fail("expected {\"color\": \"#rrggbb\"}");

@@ -56,7 +56,7 @@ std::shared_ptr<Mesh> Mesh::WithNumber(std::string_view name, float value) const
 }
 
 std::shared_ptr<Mesh> Mesh::Read(const std::filesystem::path& file, const std::string& path, const AssetCache& assets) {
-  const nlohmann::json document = ReadJsonFile(file, path);
+  const nlohmann::json document = ReadJsonFile(file, path, kMeshFiles);
   LoadContext context;
   context.file = path;
   if (!document.is_object()) context.Fail("expected {\"generator\": \"...\", ...parameters} or {\"gltf\": \"...\"}");

@@ -77,7 +77,7 @@ QualityPresets QualityPresets::BuiltIn() {
 
 QualityPresets QualityPresets::Read(const std::filesystem::path& file) {
   const std::string shown = file.string();
-  const Json document = ReadJsonFile(file, shown);
+  const Json document = ReadJsonFile(file, shown, kConfigFiles);
   if (!document.is_object()) throw LoadError(shown, "", "", "must be a JSON object with \"levels\"");
   for (const auto& [key, value] : document.items()) {
     (void)value;

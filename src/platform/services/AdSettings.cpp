@@ -100,12 +100,12 @@ bool Exists(const std::filesystem::path& file) {
 AdSettings AdSettings::Load(const std::filesystem::path& assetsDir, const std::filesystem::path& dataDir) {
   AdSettings settings;
   const std::filesystem::path shipped = assetsDir.empty() ? std::filesystem::path() : assetsDir / "config" / "ads.json";
-  if (Exists(shipped)) ReadSection(ReadJsonFile(shipped, shipped.string()), shipped.string(), "", settings);
+  if (Exists(shipped)) ReadSection(ReadJsonFile(shipped, shipped.string(), kConfigFiles), shipped.string(), "", settings);
   const std::filesystem::path local = dataDir.empty() ? std::filesystem::path() : dataDir / "settings.json";
   if (Exists(local)) {
     Json document;
     try {
-      document = ReadJsonFile(local, local.string());
+      document = ReadJsonFile(local, local.string(), kSettingsFiles);
     } catch (const LoadError& refused) {
       // The file holds the SDK key: the parser's quote of the text near the fault stays out of the log
       const size_t quote = refused.Reason().find("; last read:");

@@ -8,7 +8,7 @@ namespace dw {
 
 std::shared_ptr<Sprite> Sprite::Read(const std::filesystem::path& file, const std::string& path,
                                      const AssetCache& assets) {
-  const Json document = ReadJsonFile(file, path);
+  const Json document = ReadJsonFile(file, path, kSpriteFiles);
   LoadContext context;
   context.file = path;
   if (!document.is_object()) context.Fail("expected {\"icon\": \"...\", \"color\": \"#rrggbb\"}");
@@ -23,8 +23,14 @@ std::shared_ptr<Sprite> Sprite::Read(const std::filesystem::path& file, const st
     } else if (it.key() == "image") {
       FieldCodec<std::string>::Read(it.value(), sprite->imagePath_, context);
       // Drawn later by the renderer, but a path that cannot work is refused now
-      if (std::error_code statusError; !std::filesystem::is_regular_file(assets.Resolve(sprite->imagePath_, context), statusError)) {
+      const std::filesystem::path image = assets.Resolve(sprite->imagePath_, context);
+      if (std::error_code statusError; !std::filesystem::is_regular_file(image, statusError)) {
         context.Fail("no image file '" + sprite->imagePath_ + "'");
+      }
+      std::error_code sizeError;
+      const uintmax_t imageBytes = std::filesystem::file_size(image, sizeError);
+      if (!sizeError && imageBytes > kImageFiles.bytes) {
+        context.Fail("image '" + sprite->imagePath_ + "': " + OverLimitReason(imageBytes, kImageFiles));
       }
     } else {
       context.Fail("unknown key of a sprite (it has \"icon\", \"color\" and \"image\")");
