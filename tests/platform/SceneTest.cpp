@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/Probe.h"
 #include "support/TestHost.h"
 
@@ -199,6 +201,79 @@ TEST(SceneUnloadTest, UnloadingTheActiveSceneFallsBackToTheFirstLoaded) {
   host.StepUntil([&] { return again->IsDone(); });
   EXPECT_TRUE(unload->Succeeded());
   EXPECT_EQ("Splash", scenes.ActiveScene()->Name());
+}
+
+}  // namespace
+}  // namespace dw::test
+
+namespace dw::test {
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// A name in the build list is a path below scenes/; only one that names a scene file inside the
+// assets folder is taken, so the list cannot load a file from anywhere else on the machine
+TEST(BuildListTest, SceneNamesThatLeaveTheAssetsFolderAreRefusedAtBoot) {
+  const std::string outsideScene = R"({"objects": [{"name": "FromOutside", "components": [{"type": "Probe"}]}]})";
+  struct Case {
+    const char* what;
+    std::function<std::string(TestHost&)> name;  // prepares the folders, returns the listed name
+    bool taken;
+  };
+  const Case cases[] = {
+      {"climbs out with ..",
+       [&](TestHost& host) {
+         WriteFile(host.DataDir() / "Outside.json", outsideScene);
+         return "../../" + host.DataDir().filename().string() + "/Outside";
+       },
+       false},
+      {"absolute path",
+       [&](TestHost& host) {
+         WriteFile(host.DataDir() / "Outside.json", outsideScene);
+         return (host.DataDir() / "Outside").string();
+       },
+       false},
+      {"link to a file outside",
+       [&](TestHost& host) {
+         WriteFile(host.DataDir() / "Outside.json", outsideScene);
+         std::filesystem::create_symlink(host.DataDir() / "Outside.json", host.AssetsDir() / "scenes" / "Linked.json");
+         return std::string("Linked");
+       },
+       false},
+      {"no such file", [](TestHost&) { return std::string("Missing"); }, false},
+      {"a folder", [](TestHost& host) {
+         std::filesystem::create_directories(host.AssetsDir() / "scenes" / "Folder.json");
+         return std::string("Folder");
+       },
+       false},
+      {"a scene in a folder of scenes",
+       [](TestHost& host) {
+         host.WriteAsset("scenes/Islands/Reef.json", R"({"objects": [{"name": "Reef"}]})");
+         return std::string("Islands/Reef");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Journal().clear();
+    TestHost host([](Engine& e) { e.GetRegistry().AddComponent<Probe>("Probe"); });
+    host.WriteAsset("scenes/Splash.json", R"({"objects": []})");
+    const std::string name = c.name(host);
+    host.WriteAsset("scenes/build.json", nlohmann::json{{"scenes", {name, "Splash"}}}.dump());
+    host.Start();
+    host.Step(3);
+    EXPECT_EQ(nullptr, host.engine().FindObjectOfType<Probe>()) << "nothing from outside the assets folder loads";
+    if (c.taken) {
+      EXPECT_FALSE(host.engine().HadRefusedAsset());
+      EXPECT_EQ(name, host.engine().Scenes().ActiveScene()->Name());
+      continue;
+    }
+    EXPECT_TRUE(host.engine().HadRefusedAsset());
+    EXPECT_EQ(2, host.engine().ExitCode());
+    EXPECT_TRUE(host.log().HasError("'scenes/build.json', field 'scenes[0]': scene '" + name +
+                                    "' does not name a file inside the assets folder"))
+        << (host.log().Lines().empty() ? "" : host.log().Lines().back().text);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,26 @@
 #include "platform/object/ObjectBuilder.h"
 
 namespace dw {
+namespace {
+
+// A scene's name is a path under scenes/: one that climbs out of the assets folder, or reaches a file
+// through a link that points outside it, would load whatever file lies there
+bool NamesSceneFile(const std::filesystem::path& assets, const std::string& name) {
+  if (name.find('\0') != std::string::npos) return false;
+  const std::filesystem::path relative = std::filesystem::path("scenes") / (name + ".json");
+  for (const auto& part : relative) {
+    if (part == ".." || part == ".") return false;
+  }
+  std::error_code error;
+  const std::filesystem::path root = std::filesystem::canonical(assets, error);
+  if (error) return false;
+  const std::filesystem::path file = std::filesystem::canonical(root / relative, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) return false;
+  const std::filesystem::path inside = file.lexically_relative(root);
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+}  // namespace
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -28,8 +48,14 @@ void SceneManager::ReadBuildList() {
     context.Fail("expected {\"scenes\": [\"Splash\", ...]} with at least one scene");
   }
   build_.clear();
+  const std::filesystem::path& assets = engine_.Options().assetsDir;
   for (const auto& name : document["scenes"]) {
     if (!name.is_string() || name.get<std::string>().empty()) context.Fail("scene names must be non-empty strings");
+    context.field = "scenes[" + std::to_string(build_.size()) + "]";
+    if (!NamesSceneFile(assets, name.get<std::string>())) {
+      context.Fail("scene '" + name.get<std::string>() + "' does not name a file inside the assets folder (scenes/" +
+                   name.get<std::string>() + ".json)");
+    }
     build_.push_back(name.get<std::string>());
   }
 }
