@@ -106,6 +106,9 @@ void LevelManager::PrepareLevel() {
 void LevelManager::ChainContinue() {
   DataService& data = HCService::Data();
   data.levelProgress += 1;
+  // A step the player earned is kept before anything else happens: a reload, a closed tab or a killed
+  // process right after it must not take it back
+  data.SaveData();
   if (data.levelProgress < 0 || static_cast<size_t>(data.levelProgress) >= levelChains.size()) {
     HCService::instance->trackService->Fire("insAdEnd");
     return;
@@ -125,6 +128,7 @@ void LevelManager::OptionaObjectCompleted(LevelChain& levelChain) {
     // A stored list shorter than the level's locks grows, so the completed lock is still remembered
     if (flags.size() <= k) flags.resize(k + 1, false);
     flags[k] = true;
+    HCService::Data().SaveData();
     return;
   }
 }
@@ -135,6 +139,7 @@ void LevelManager::LevelFinished() {
   HCService::instance->uiService->BlackScreenPlay();
   // The count of finished levels stops at the ceiling rather than wrapping around
   if (data.currentLevel < DataService::kLevelCeiling) data.currentLevel += 1;
+  data.SaveData();
   StartRoutine(LevelFinishRoutine(), "LevelFinishRoutine");
 }
 

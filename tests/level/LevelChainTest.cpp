@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/services/KeyValueStore.h"
 #include "platform/object/SceneObject.h"
 #include "production/Demand.h"
 #include "stock/MechanicManager.h"
@@ -251,6 +253,36 @@ TEST_F(LevelChainTest, AFinishedChainStoredFromAnEarlierRunFinishesTheLevelAtOnc
 
   ASSERT_TRUE(rig().StepUntil([&] { return rig().log().Count("SplashOff is Fired") == 2; }));
   EXPECT_EQ(rig().game().LoadedSceneNames(), (std::vector<std::string>{"Splash", "Level 1"}));
+}
+
+// What a step earns is in the store file the moment the step is made, not at the next pause: a second
+// reader of the file (the next run after a kill) sees it while the game plays on
+TEST_F(LevelChainTest, EveryStepReachesTheStoreFileAtOnce) {
+  struct Case {
+    const char* step;
+    std::function<void()> make;
+    int64_t levelProgress;
+    int64_t currentLevel;
+    std::string skinList;
+  };
+  const std::vector<Case> cases = {
+      {"a dock's stand filled", [this] { Fill("Dock1", StockType::Wood, 2); }, 2, 0,
+       "[false,false,false]"},
+      {"an optional lock opened", [this] { Fill("Lock2", StockType::Wood, 2); }, 1, 0,
+       "[false,false,true]"},
+      {"the island finished", [this] { manager().LevelFinished(); }, 0, 1, "[false,false,false]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    Boot(Stored({FiveDocks(), FiveDocks()}, 1, "[false,false,false]"));
+    c.make();
+    auto reader = KeyValueStore::Open(rig().game().DataDir() / "progress.db");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetInt("levelProgress", -1), c.levelProgress);
+    EXPECT_EQ(reader->GetInt("currentLevel", -1), c.currentLevel);
+    EXPECT_EQ(reader->GetString("skinList", ""), c.skinList);
+    rig_.reset();
+  }
 }
 
 TEST_F(LevelChainTest, OptionalLockRecordsItsFlagAndLeavesTheChain) {
