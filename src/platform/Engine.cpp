@@ -49,6 +49,13 @@ KeyValueStore& Engine::Store() {
     // The reason was logged above; the player keeps playing, from the saved progress when it can be read
     if (!store_) store_ = KeyValueStore::OpenInMemory(*folderUsable_ ? file : std::filesystem::path());
     if (!store_) throw std::runtime_error("no progress store can be opened, not even in memory");
+    store_->SetOnWritten([this] { platform_->DataWritten(); });
+    if (store_->InMemory()) {
+      platform_->ShowNotice("Your progress can't be saved here (see the log); you can play on, but it is lost when the game closes");
+    } else if (const auto& movedTo = store_->MovedAsideTo()) {
+      platform_->ShowNotice("Your saved progress could not be read; it was kept as " + movedTo->filename().string() +
+                            " and a new game begins");
+    }
   }
   return *store_;
 }

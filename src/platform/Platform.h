@@ -42,6 +42,13 @@ class Platform {
   /// Draws text in the face of `fontFile` (empty: the platform's own UI face). A missing face is
   /// one error line and a rasterizer that draws nothing.
   virtual std::unique_ptr<TextRasterizer> LoadFont(const std::filesystem::path& fontFile) = 0;
+  /// The progress store has written to its file: a platform that keeps the data folder somewhere
+  /// else as well (the browser's IndexedDB) copies it there now; nothing on the others.
+  virtual void DataWritten() {}
+  /// A line about the player's saved progress that the player must see (it can't be kept, or it was
+  /// unreadable and put aside); the log has it already. The browser shows it on the page; the others
+  /// leave it to the log.
+  virtual void ShowNotice(const std::string& line) { (void)line; }
 };
 
 }  // namespace dw

@@ -523,6 +523,8 @@ TEST_P(UnreadableStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
     ASSERT_NE(store, nullptr);
     EXPECT_FALSE(store->HasKey("k0"));
     EXPECT_TRUE(store->SetInt("coins", 3));
+    ASSERT_EQ(MovedAside().size(), 1u);
+    EXPECT_EQ(store->MovedAsideTo(), std::optional<fs::path>(MovedAside()[0])) << "the player can be told where it went";
   }
   const std::vector<fs::path> moved = MovedAside();
   ASSERT_EQ(moved.size(), 1u);
@@ -543,6 +545,52 @@ TEST_P(UnreadableStoreTest, IsMovedAsideKeptAndReplacedByAFreshStore) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, UnreadableStoreTest, testing::ValuesIn(kUnreadableCases),
                          [](const testing::TestParamInfo<UnreadableCase>& param) { return param.param.name; });
+
+// Whoever copies the file elsewhere (the browser's IndexedDB) hears of each write that reached it, and
+// of nothing else: not a batch's single writes, not a rolled-back batch, not a failed write
+TEST_F(KeyValueStoreTest, TheWrittenCallComesOncePerWriteThatReachedTheFile) {
+  const auto store = OpenStore();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->MovedAsideTo(), std::nullopt);
+  int written = 0;
+  store->SetOnWritten([&] { ++written; });
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    int calls;
+  };
+  const std::vector<Case> cases = {
+      {"a write outside a batch", [&] { store->SetInt("soundOn", 0); }, 1},
+      {"a committed batch of three", [&] {
+         KeyValueStore::Batch batch = store->BeginBatch();
+         store->SetInt("a", 1);
+         store->SetInt("b", 2);
+         store->SetString("c", "x");
+         batch.Commit();
+       }, 1},
+      {"nested batches", [&] {
+         KeyValueStore::Batch outer = store->BeginBatch();
+         {
+           KeyValueStore::Batch inner = store->BeginBatch();
+           store->SetInt("a", 3);
+           inner.Commit();
+         }
+         store->SetInt("b", 4);
+         outer.Commit();
+       }, 1},
+      {"a batch rolled back", [&] {
+         KeyValueStore::Batch batch = store->BeginBatch();
+         store->SetInt("a", 5);
+       }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    written = 0;
+    c.write();
+    EXPECT_EQ(written, c.calls);
+  }
+  EXPECT_EQ(store->GetInt("a", 0), 3);
+}
 
 TEST_F(KeyValueStoreTest, SecondUnreadableFileGetsItsOwnName) {
   const std::vector<std::string> originals = {"first unreadable file" + std::string(600, '#'),

@@ -1,6 +1,7 @@
 #include "platform/base/DataFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,16 @@ namespace fs = std::filesystem;
 
 /// Renames without ever replacing an existing file; false with errno set on failure.
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no hard links ("Too many links"), but its folder is ours alone: one
+  // thread, and one tab per profile, so nothing can take the name between the look and the rename
+  struct stat taken = {};
+  if (::lstat(to.c_str(), &taken) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+#else
 #ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
@@ -39,6 +50,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     return true;
   }
   return false;
+#endif
 }
 
 /// Writes `text` to a fresh temporary file beside `file` and flushes it to disk; its path, or nullopt.

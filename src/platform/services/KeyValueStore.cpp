@@ -310,6 +310,8 @@ struct KeyValueStore::Impl {
   Statement rollback;
   std::vector<OpenBatch> batches;
   uint64_t nextBatchId = 1;
+  std::optional<fs::path> movedAsideTo;
+  std::function<void()> onWritten;
 
   ~Impl() {
     if (db != nullptr && sqlite3_get_autocommit(db.get()) == 0) sqlite3_step(rollback.get());
@@ -335,6 +337,16 @@ struct KeyValueStore::Impl {
   }
 
   std::string LastError() const { return sqlite3_errmsg(db.get()); }
+
+  /// A write has reached the file.
+  void Written() {
+#ifdef __EMSCRIPTEN__
+    // The browser copies whole files to IndexedDB after each write: the log folded back into the store
+    // keeps that copy to the store's own few pages instead of a log that grows to megabytes
+    if (!inMemory) sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+#endif
+    if (onWritten) onWritten();
+  }
 
   /// A batch whose transaction SQLite already rolled back (after I/O errors) must not let writes autocommit.
   bool InFailedBatch() const {
@@ -367,7 +379,10 @@ struct KeyValueStore::Impl {
                  ": an earlier write of its batch failed");
       return false;
     }
-    if (bindCode == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (bindCode == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
+      if (batches.empty()) Written();
+      return true;
+    }
     Log::Error("Could not write key \"" + std::string(key) + "\" to progress store " + QuotedPath(path) + ": " +
                (bindCode == SQLITE_OK ? LastError() : std::string(sqlite3_errstr(bindCode))));
     if (!batches.empty()) batches.back().failed = true;
@@ -423,6 +438,7 @@ struct KeyValueStore::Impl {
       return false;
     }
     batches.pop_back();
+    if (batches.empty()) Written();
     return true;
   }
 };
@@ -444,6 +460,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     }
     Log::Error("Progress store " + QuotedPath(file) + " could not be read: " + checked.reason + "; moved it to " +
                QuotedPath(*movedTo) + " and started a fresh store");
+    impl->movedAsideTo = *movedTo;
     checked = OpenAndCheck(file, impl->db);
   }
   if (checked.verdict != Verdict::Ready) {
@@ -559,6 +576,10 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
 KeyValueStore::Batch KeyValueStore::BeginBatch() { return Batch(impl_, impl_->Begin()); }
 
 const fs::path& KeyValueStore::Path() const { return impl_->path; }
+
+const std::optional<fs::path>& KeyValueStore::MovedAsideTo() const { return impl_->movedAsideTo; }
+
+void KeyValueStore::SetOnWritten(std::function<void()> onWritten) { impl_->onWritten = std::move(onWritten); }
 
 KeyValueStore::Batch::Batch(std::weak_ptr<Impl> store, uint64_t id) : store_(std::move(store)), id_(id) {}
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +86,11 @@ class KeyValueStore {
   bool InMemory() const;
   /// The store file.
   const std::filesystem::path& Path() const;
+  /// Where an unreadable file found at the store's place was moved when it opened; nothing otherwise.
+  const std::optional<std::filesystem::path>& MovedAsideTo() const;
+  /// Called after every write that has reached the file: each committed outermost batch and each write
+  /// made outside a batch. A platform whose files live elsewhere as well (the browser's IndexedDB) copies them there.
+  void SetOnWritten(std::function<void()> onWritten);
 
  private:
   explicit KeyValueStore(std::shared_ptr<Impl> impl);

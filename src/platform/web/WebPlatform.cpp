@@ -16,34 +16,25 @@
 namespace dw {
 namespace {
 
-EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self) {
-  (void)type;
-  static_cast<WebPlatform*>(self)->OnPageHidden(event->hidden != 0);
-  return EM_FALSE;
-}
-
-// A reload or a closed tab: the last progress goes to storage before the page does
-const char* OnLeave(int type, const void* reserved, void* self) {
-  (void)type;
-  (void)reserved;
-  static_cast<WebPlatform*>(self)->OnPageHidden(true);
-  return nullptr;
-}
+/// The platform the page's lifecycle events go to (web/pre.js listens for them).
+WebPlatform* gPagePlatform = nullptr;
 
 }  // namespace
+
+/// The page went out of sight or is going away (`hidden` 1: hidden, page hide, freeze) or came back
+/// (0); called by web/pre.js, which stores the data folder right after.
+extern "C" EMSCRIPTEN_KEEPALIVE void driftwood_page_hidden(int hidden) {
+  if (gPagePlatform != nullptr) gPagePlatform->OnPageHidden(hidden != 0);
+}
 
 std::unique_ptr<WebPlatform> WebPlatform::Open() {
   return std::unique_ptr<WebPlatform>(new WebPlatform(WebWindow::Open()));
 }
 
-WebPlatform::WebPlatform(std::unique_ptr<WebWindow> window) : window_(std::move(window)) {
-  emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
-  emscripten_set_beforeunload_callback(this, OnLeave);
-}
+WebPlatform::WebPlatform(std::unique_ptr<WebWindow> window) : window_(std::move(window)) { gPagePlatform = this; }
 
 WebPlatform::~WebPlatform() {
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-  emscripten_set_beforeunload_callback(nullptr, nullptr);
+  if (gPagePlatform == this) gPagePlatform = nullptr;
 }
 
 void WebPlatform::ReportSize(Engine& engine) { engine.GetInput().SetScreenSize(window_->PixelSize()); }
@@ -77,10 +68,13 @@ void WebPlatform::OnPageHidden(bool hidden) {
   if (hidden == paused_ || engine_ == nullptr) return;
   paused_ = hidden;
   if (hidden) input_.CancelPress();
-  // No frame runs while the page is out of sight, so the pause is told now and what it saved is stored now
+  // No frame runs while the page is out of sight, so the pause is told now; what it saves is stored as written
   engine_->SetApplicationPaused(hidden);
-  if (hidden) WebStorage::StoreNow();
 }
+
+void WebPlatform::DataWritten() { WebStorage::StoreChanges(); }
+
+void WebPlatform::ShowNotice(const std::string& line) { WebStorage::ShowNotice(line); }
 
 std::unique_ptr<AudioBackend> WebPlatform::OpenAudio(std::string& error) { return OpenAlBackend::Open(error); }
 

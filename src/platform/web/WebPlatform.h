@@ -11,8 +11,9 @@ namespace dw {
 /// The browser platform (emscripten): the page's canvas with WebGL 2, touches, mouse and keys into the
 /// engine, the page going out of sight as application pause (progress saved and stored) and back as
 /// resume, the browser's frame clock, OpenAL sound (Web Audio underneath), stb_image pictures and
-/// stb_truetype text. The data folder lives in the browser's IndexedDB; what is written there is
-/// stored at the start of the next frame and when the page goes away.
+/// stb_truetype text. The data folder lives in the browser's IndexedDB; a save of the progress store is
+/// stored there as it is written, anything else written in the folder at the start of the next frame,
+/// and the whole folder when the page hides, goes away or is frozen.
 class WebPlatform : public Platform {
  public:
   /// Opens the canvas's WebGL 2 context; throws `WindowError` with a line for the player.
@@ -36,7 +37,12 @@ class WebPlatform : public Platform {
   /// Text through stb_truetype, in DejaVu Sans Bold unless told otherwise.
   std::unique_ptr<TextRasterizer> LoadFont(const std::filesystem::path& fontFile) override;
 
-  /// The page went out of sight (true) or came back (false).
+  /// The store wrote its file: the data folder goes to IndexedDB now, not at the next frame.
+  void DataWritten() override;
+  /// One line on the page, above the game.
+  void ShowNotice(const std::string& line) override;
+
+  /// The page went out of sight or is going away (true) or came back (false).
   void OnPageHidden(bool hidden);
 
  private:

@@ -13,4 +13,8 @@ void StoreNow() {
   EM_ASM({ if (Module.driftwoodStorage) Module.driftwoodStorage.store(true); });
 }
 
+void ShowNotice(const std::string& line) {
+  EM_ASM({ if (Module.driftwoodStorage) Module.driftwoodStorage.notice(UTF8ToString($0)); }, line.c_str());
+}
+
 }  // namespace dw::WebStorage

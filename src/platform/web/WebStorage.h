@@ -1,9 +1,11 @@
 #pragma once
+#include <string>
 
 namespace dw {
 
-/// The browser build's data folder, `/data`: a folder of emscripten's IDBFS, read from the page's
-/// IndexedDB before the game starts (web/pre.js) and written back to it from here.
+/// The browser build's data folder, `/data`: a folder in memory whose files are kept in the page's
+/// IndexedDB, read from there before the game starts and written back when asked from here (the
+/// bookkeeping, the one-tab lock and the damaged-file checks live in web/pre.js).
 namespace WebStorage {
 
 /// The folder the game keeps its data in.
@@ -13,6 +15,8 @@ constexpr const char* kDataFolder = "/data";
 void StoreChanges();
 /// Stores the folder now, changed or not (the page is going away).
 void StoreNow();
+/// Shows one line on the page about the saved progress (a line shown already is not repeated).
+void ShowNotice(const std::string& line);
 
 }  // namespace WebStorage
 

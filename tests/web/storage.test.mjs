@@ -1,0 +1,299 @@
+// What the browser build keeps, in a real headless Chromium driven as a phone, each test on a browser
+// profile of its own (a folder, as a phone's browser keeps one): progress earned at a stand survives a
+// reload, a closed tab and a killed browser; the install id stays; a damaged store is moved aside with
+// a line on the page; a second tab of the same profile is refused and touches nothing.
+// Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import { createRequire } from "node:module";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { fileURLToPath } from "node:url";
+import path from "node:path";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const build = path.join(root, "build/web");
+const chromium = ["chromium", "chromium-browser"]
+  .map((name) => spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim())
+  .find((found) => found);
+const missing = !chromium ? "no chromium on this machine (scripts/setup web installs it)"
+  : !existsSync(path.join(build, "driftwood.wasm")) ? "no browser build (scripts/web makes build/web)" : null;
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+describe("what the browser build keeps", { skip: missing ?? false }, () => {
+  let server;
+  let address;
+  let puppeteer;
+  const profiles = [];
+  const browsers = new Set();
+
+  before(async () => {
+    puppeteer = createRequire(path.join(root, "web/package.json"))("puppeteer-core");
+    server = spawn("python3", [path.join(root, "web/serve.py"), build, "--port", "0", "--quiet"],
+      { stdio: ["ignore", "pipe", "inherit"] });
+    address = await new Promise((resolve, reject) => {
+      server.stdout.on("data", (chunk) => {
+        const found = /at (http:\S+)/.exec(String(chunk));
+        if (found) resolve(found[1]);
+      });
+      server.on("exit", (code) => reject(new Error(`the page server stopped (${code})`)));
+    });
+  });
+
+  after(async () => {
+    for (const browser of browsers) await browser.close().catch(() => {});
+    server?.kill();
+    for (const profile of profiles) rmSync(profile, { recursive: true, force: true });
+  });
+
+  // A browser profile of its own, as a folder that outlives the browser
+  function newProfile() {
+    const profile = mkdtempSync(path.join(tmpdir(), "driftwood-profile-"));
+    profiles.push(profile);
+    return profile;
+  }
+
+  async function launch(profile) {
+    const browser = await puppeteer.launch({ executablePath: chromium, headless: "new", userDataDir: profile,
+      args: ["--no-sandbox", "--no-first-run", "--no-default-browser-check"] });
+    browsers.add(browser);
+    browser.on("disconnected", () => browsers.delete(browser));
+    return browser;
+  }
+
+  // A fresh tab as a phone; its console is kept for the checks and for failure messages
+  async function openPhone(browser, query = "") {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
+    page.lines = [];
+    page.on("console", (message) => page.lines.push(message.text()));
+    page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
+    await page.goto(address + query, { waitUntil: "load" });
+    return page;
+  }
+
+  const stateOf = (page) => page.evaluate(() =>
+    typeof Module !== "undefined" && Module.calledRun && Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())) : {});
+
+  async function waitFor(page, what, check, seconds = 90) {
+    const until = Date.now() + seconds * 1000;
+    for (;;) {
+      const state = await stateOf(page);
+      if (check(state, page.lines)) return state;
+      if (Date.now() > until) {
+        assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}; console:\n` +
+          page.lines.slice(-15).join("\n"));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  }
+
+  // Play has begun: the splash is gone and the player stands on the island
+  const waitForPlay = (page) => waitFor(page, "the island in play",
+    (state, lines) => state.player && lines.some((line) => line.includes("SplashOff is Fired")));
+
+  // The moment a console line containing `text` comes (the test acts on it at once)
+  const lineSeen = (page, text, seconds = 240) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no console line "${text}" within ${seconds} s:\n` +
+      page.lines.slice(-15).join("\n"))), seconds * 1000);
+    page.on("console", (message) => {
+      if (message.text().includes(text)) {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+  });
+
+  // The play bot fills the first island's first stand (the dock's, 5 wood); resolves on the step's line
+  async function fillFirstStand(browser) {
+    const page = await openPhone(browser, "?autoplay");
+    const step = lineSeen(page, "insAd is Fired");
+    await waitForPlay(page);
+    assert.equal((await stateOf(page)).levelProgress, 0, "a new player starts at the first element");
+    await step;
+    return page;
+  }
+
+  // The island as the next page finds it: the first element done, the second (the wood converter) current
+  async function assertResumed(page, how) {
+    const state = await waitForPlay(page);
+    assert.equal(state.currentLevel, 0, how);
+    assert.equal(state.levelProgress, 1, `${how}: the chain resumes at the next element, not at the first stand`);
+    assert.ok(page.lines.some((line) => line.includes("Wood Converter Converter Available")),
+      `${how}: the next element is open\n` + page.lines.slice(-15).join("\n"));
+    console.log(`# ${how}: resumed at currentLevel ${state.currentLevel}, levelProgress ${state.levelProgress}`);
+  }
+
+  // The lines the page shows about the saved progress
+  const noticeOf = (page) => page.evaluate(() => {
+    const box = document.getElementById("driftwood-notice");
+    if (!box || !box.textContent) return null;
+    const area = box.getBoundingClientRect();
+    return { text: box.innerText.trim(), visible: area.height > 0 && area.top >= 0 && area.bottom <= innerHeight };
+  });
+
+  // The records of the data folder in this profile's IndexedDB, as { path: bytes as an array }
+  const storedFiles = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data", 21);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const read = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA");
+      const keys = read.getAllKeys();
+      const values = read.getAll();
+      read.transaction.oncomplete = () => {
+        const files = {};
+        keys.result.forEach((key, i) => {
+          const value = values.result[i];
+          if (value && value.contents) files[key] = Array.from(value.contents);
+        });
+        db.close();
+        resolve(files);
+      };
+    };
+  }));
+
+  test("a stand filled and the page reloaded at once: the page resumes at the next element", async () => {
+    const browser = await launch(newProfile());
+    const page = await fillFirstStand(browser);
+    await page.reload({ waitUntil: "load" });
+    page.lines.length = 0;
+    await assertResumed(page, "reloaded right after the first stand filled");
+  });
+
+  test("a stand filled and the tab closed at once: a new tab of the profile resumes at the next element", async () => {
+    const browser = await launch(newProfile());
+    const page = await fillFirstStand(browser);
+    await page.close();
+    await assertResumed(await openPhone(browser), "a new tab after the tab was closed");
+  });
+
+  test("a stand filled and the browser killed: a new browser on the profile resumes at the next element", async () => {
+    const profile = newProfile();
+    const browser = await launch(profile);
+    const page = await fillFirstStand(browser);
+    // The browser can't write synchronously; the step counts as kept once IndexedDB says it holds it
+    await page.waitForFunction(() => Module.driftwoodStorage.running === 0 && !Module.driftwoodStorage.changed,
+      { polling: 5, timeout: 30000 });
+    browser.process().kill("SIGKILL");
+    await new Promise((resolve) => browser.process().once("exit", resolve));
+    const again = await launch(profile);
+    await assertResumed(await openPhone(again), "a new browser after SIGKILL");
+  });
+
+  // The id is made the first time the ads ask for the player's A/B group: when the first interstitial is due
+  test("the install id is written once and kept across three reloads", async () => {
+    const browser = await launch(newProfile());
+    const page = await openPhone(browser, "?autoplay");
+    const idOf = () => page.evaluate(() => {
+      try {
+        return FS.readFile("/data/install-id", { encoding: "utf8" }).trim();
+      } catch (missing) {
+        return "none";
+      }
+    });
+    await waitForPlay(page);
+    const until = Date.now() + 300000;
+    while ((await idOf()) === "none" && Date.now() < until && !page.lines.some((line) => /install id/i.test(line))) {
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    const ids = [await idOf()];
+    assert.match(ids[0], /^[0-9a-f]{32}$/, page.lines.filter((line) => /install id/i.test(line)).join("\n"));
+    await page.waitForFunction(() => Module.driftwoodStorage.running === 0 && !Module.driftwoodStorage.changed,
+      { polling: 50, timeout: 30000 });
+    for (let reload = 0; reload < 3; ++reload) {
+      await page.reload({ waitUntil: "load" });
+      page.lines.length = 0;
+      await waitForPlay(page);
+      ids.push(await idOf());
+      assert.ok(!page.lines.some((line) => /install id/i.test(line)), page.lines.filter((line) => /install id/i.test(line)).join("\n"));
+    }
+    console.log(`# install id when first made and after three reloads: ${ids.join(" ")}`);
+    assert.deepEqual(ids, [ids[0], ids[0], ids[0], ids[0]], "one install id for the install");
+  });
+
+  // Damage done to the stored progress behind the game's back, in a page of the site that does not play
+  const damages = [
+    { name: "cut short", change: (bytes) => bytes.slice(0, 100), said: /cut from \d+ to 100 bytes/ },
+    { name: "emptied", change: () => [], said: /cut from \d+ to 0 bytes/ },
+    { name: "overwritten, same size", change: (bytes) => bytes.map((b, i) => (i * 7 + 3) & 255), said: /not as it was stored/ },
+    // As an older build kept it, without the record of sizes: the store itself finds it unreadable
+    { name: "overwritten, no record of sizes", change: (bytes) => bytes.map((b, i) => (i * 7 + 3) & 255), dropManifest: true,
+      said: /could not be read/ },
+  ];
+  for (const damage of damages) {
+    test(`a stored progress ${damage.name} is moved aside, kept, and the page says so once`, async () => {
+      const browser = await launch(newProfile());
+      const first = await openPhone(browser);
+      await waitForPlay(first);
+      await first.close();
+
+      const editor = await browser.newPage();
+      await editor.goto(address + "no-such-page", { waitUntil: "load" });
+      const original = (await storedFiles(editor))["/data/progress.db"];
+      assert.ok(original && original.length > 1000, "the first page kept a store");
+      const damaged = damage.change(original);
+      await editor.evaluate((bytes, dropManifest) => new Promise((resolve, reject) => {
+        const open = indexedDB.open("/data", 21);
+        open.onsuccess = () => {
+          const db = open.result;
+          const write = db.transaction(["FILE_DATA"], "readwrite");
+          const records = write.objectStore("FILE_DATA");
+          const get = records.get("/data/progress.db");
+          get.onsuccess = () => {
+            records.put({ ...get.result, contents: new Uint8Array(bytes) }, "/data/progress.db");
+            if (dropManifest) records.delete("manifest");
+          };
+          write.oncomplete = () => { db.close(); resolve(); };
+          write.onerror = () => reject(write.error);
+        };
+      }), damaged, damage.dropManifest ?? false);
+      await editor.close();
+
+      const page = await openPhone(browser);
+      const state = await waitForPlay(page);
+      assert.equal(state.levelProgress, 0, "a new game begins");
+      const notice = await noticeOf(page);
+      console.log(`# ${damage.name}: the page says "${notice?.text}"`);
+      assert.ok(notice && notice.visible, "the line shows on the page");
+      assert.match(notice.text, damage.said);
+      assert.match(notice.text, /progress\.db\.unreadable-\d{8}-\d{6}/, "the line names where it was kept");
+      // The damaged bytes are kept in the browser under the new name
+      await page.waitForFunction(() => Module.driftwoodStorage.running === 0 && !Module.driftwoodStorage.changed,
+        { polling: 50, timeout: 30000 });
+      const files = await storedFiles(page);
+      const aside = Object.keys(files).filter((key) => /^\/data\/progress\.db\.unreadable-[-0-9]+$/.test(key));
+      assert.equal(aside.length, 1, Object.keys(files).join(", "));
+      assert.deepEqual(files[aside[0]], damaged, "the damaged file is kept as it was found");
+      assert.ok(files["/data/progress.db"].length > 1000, "a fresh store took its place");
+
+      // Said once: the next page finds the fresh store and says nothing
+      await page.reload({ waitUntil: "load" });
+      await waitForPlay(page);
+      assert.equal(await noticeOf(page), null);
+    });
+  }
+
+  test("a second tab of the profile says the game is open in another tab and touches nothing", async () => {
+    const browser = await launch(newProfile());
+    const first = await openPhone(browser);
+    await waitForPlay(first);
+    const second = await openPhone(browser);
+    await second.waitForFunction(() => document.getElementById("driftwood-notice")?.textContent.includes("open in another tab"),
+      { polling: 100, timeout: 30000 });
+    const notice = await noticeOf(second);
+    console.log(`# the second tab says "${notice.text}"`);
+    assert.equal(notice.text, "Driftwood is open in another tab");
+    assert.ok(notice.visible);
+    assert.equal(await second.evaluate(() => Module.calledRun === true), false, "the game did not start in it");
+    assert.equal(await second.evaluate(() => Module.driftwoodStorage.db), null, "it did not open the stored files");
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    assert.equal(await second.evaluate(() => Module.driftwoodStorage.db), null, "nor later");
+
+    // Once the first tab is gone, the waiting one plays, from what the first one kept
+    await first.close();
+    await waitForPlay(second);
+    assert.equal(await noticeOf(second), null, "the line went with the other tab");
+  });
+});
