@@ -1,8 +1,8 @@
 // The browser build in a real headless Chromium, driven over its DevTools protocol as a phone
 // (390x844 CSS pixels at a device pixel ratio of 3, touch): it loads and draws the first island, a
 // finger drag walks the player, walking into a tree chops wood, an interstitial covers the game until
-// its close button is tapped, the play bot finishes the first island, and what the game stores
-// survives a reload and a hidden page.
+// its close button is tapped, the play bot finishes the first island, and the sound switch survives
+// a reload and a hidden page (progress earned in play: storage.test.mjs).
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -285,7 +285,7 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     await page.close();
   });
 
-  test("what the game stores survives a reload, and hiding the page stores it", async () => {
+  test("the sound switch survives a reload, and hiding the page stores it", async () => {
     const page = await openPhone();
     await waitForPlay(page);
     const before = await stateOf(page);
