@@ -127,7 +127,8 @@ Module.preRun.push(function () {
       const removed = [...storage.kept.keys()].filter((path) => !files.has(path));
       storage.dirty.clear();
       storage.changed = false;
-      if (!puts.length && !removed.length) return;
+      // A forced store always ends in a transaction (the manifest at least), so its asker sees it done
+      if (!always && !puts.length && !removed.length) return;
       let transaction;
       try {
         transaction = storage.db.transaction([fileStore], "readwrite");
@@ -292,8 +293,8 @@ Module.preRun.push(function () {
       for (const group of damaged.keys()) {
         const why = damaged.get(group);
         const name = group.slice(folder.length + 1);
-        const line = `Your saved progress in this browser was damaged (${why}); ` +
-          (found.size ? `it was kept as ${asideName.get(group).slice(folder.length + 1)} and` : "") + " a new game begins";
+        const kept = found.size ? `it was kept as ${asideName.get(group).slice(folder.length + 1)} and ` : "";
+        const line = `Your saved progress in this browser was damaged (${why}); ${kept}a new game begins`;
         console.error("Driftwood: " + line + ` (${name})`);
         notice(line, "damaged");
         storage.changed = true;
