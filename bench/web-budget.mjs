@@ -3,7 +3,8 @@
 // on a simulated 10 Mbit/s, 40 ms connection and on the loopback, long tasks on the way, the first
 // frame of a second visit offline, and Lighthouse 12's mobile scores. Figures, not checks: it prints
 // each against its goal and writes them to build/web/budget.txt.
-//   node bench/web-budget.mjs [--no-lighthouse]
+//   node bench/web-budget.mjs [--no-lighthouse] [--shot FILE]
+// --shot keeps a picture of the loading screen half way through the simulated connection's download.
 // Lighthouse runs through npx, pinned to 12.2.3 exactly (later 12.x locks are refused by this
 // machine's npm, 13 wants a newer node), against Debian's Chromium.
 import { spawn, spawnSync } from "node:child_process";
@@ -65,7 +66,7 @@ async function meter(session, conditions) {
 
 // A visit in a profile of its own: the first frame (ms after the page was opened), long tasks until
 // then, and the traffic of the page and of any service worker it starts
-async function visit(context, conditions, page) {
+async function visit(context, conditions, page, shot) {
   const tab = page ?? await context.newPage();
   if (!page) {
     await tab.emulate({ viewport: phone, userAgent: agent });
@@ -86,6 +87,11 @@ async function visit(context, conditions, page) {
   context.on("targetcreated", onTarget);
   if (page) await tab.reload({ waitUntil: "load" });
   else await tab.goto(address, { waitUntil: "load" });
+  if (shot) {
+    await tab.waitForFunction(() => Number(document.getElementById("track").getAttribute("aria-valuenow")) >= 45,
+      { polling: 20, timeout: 60000 });
+    await tab.screenshot({ path: shot });
+  }
   await tab.waitForFunction(() => typeof DriftwoodLoader !== "undefined" && DriftwoodLoader.firstFrame,
     { polling: 50, timeout: 180000 });
   const [firstFrame, longTasks] = await tab.evaluate(() => [DriftwoodLoader.firstFrame, window.longTasks.slice()]);
@@ -107,7 +113,8 @@ try {
   say(`web budget of build ${readFileSync(path.join(build, "build.txt"), "utf8").trim()}; load: ${load()}`);
 
   const slow = await browser.createBrowserContext();
-  const first = await visit(slow, simulated);
+  const at = process.argv.indexOf("--shot");
+  const first = await visit(slow, simulated, undefined, at > 0 ? path.resolve(process.argv[at + 1]) : undefined);
   say(`first visit at 10 Mbit/s, 40 ms: ${mb(first.traffic.bytes)} MB in ${first.traffic.requests} requests by the page ` +
     `(goal <= 2.5 MB, <= 20 requests), and ${mb(first.worker.bytes)} MB in ${first.worker.requests} by its service worker`);
   say(`first frame at 10 Mbit/s, 40 ms: ${(first.firstFrame / 1000).toFixed(2)} s after the page was opened (goal <= 3 s)`);

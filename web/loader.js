@@ -12,7 +12,6 @@ const DriftwoodLoader = (() => {
   const retry = document.getElementById("retry");
   const received = {};
   const total = Object.values(build.sizes).reduce((sum, size) => sum + size, 0);
-  const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
   let failed = false;
 
   function say(text, offerRetry = false) {
@@ -27,7 +26,7 @@ const DriftwoodLoader = (() => {
     const share = Math.min(1, done / total);
     bar.style.transform = `scaleX(${share})`;
     track.setAttribute("aria-valuenow", String(Math.round(share * 100)));
-    status.textContent = `Loading Driftwood… ${megabytes(done)} of ${megabytes(total)} MB`;
+    status.textContent = `Loading Driftwood… ${Math.floor(share * 100)}%`;
   }
 
   function hasWebGL2() {
