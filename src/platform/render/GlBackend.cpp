@@ -3,6 +3,7 @@
 // The browser build draws with WebGL 2, which is OpenGL ES 3.0 with emscripten's own headers
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+#include <emscripten/html5.h>
 #else
 #include <epoxy/gl.h>
 #endif
@@ -29,40 +30,60 @@ std::string Header(bool gles, const char* defines) {
   return std::string(version) + "precision highp float;\nprecision highp int;\n" + defines;
 }
 
-GLuint Compile(GLenum kind, const std::string& source, const char* name) {
+GLuint StartCompile(GLenum kind, const std::string& source) {
   const GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_FALSE) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("the ") + name + " shader did not compile: " + log);
-  }
   return shader;
 }
 
-GLuint Link(bool gles, const char* vertex, const char* fragment, const char* name, const char* defines = "") {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, Header(gles, defines) + vertex, name);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, Header(gles, defines) + fragment, name);
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok == GL_FALSE) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("the ") + name + " shaders did not link: " + log);
+/// A program's compile and link asked for, not yet waited for.
+struct Linking {
+  GLuint vertex = 0;
+  GLuint fragment = 0;
+  GLuint program = 0;
+};
+
+// Nothing here asks for a result: WebGL compiles and links in the GPU process meanwhile
+Linking StartLink(bool gles, const char* vertex, const char* fragment, const char* defines) {
+  Linking linking;
+  linking.vertex = StartCompile(GL_VERTEX_SHADER, Header(gles, defines) + vertex);
+  linking.fragment = StartCompile(GL_FRAGMENT_SHADER, Header(gles, defines) + fragment);
+  linking.program = glCreateProgram();
+  glAttachShader(linking.program, linking.vertex);
+  glAttachShader(linking.program, linking.fragment);
+  glLinkProgram(linking.program);
+  return linking;
+}
+
+/// The linked program, waiting for it if need be; throws std::runtime_error with GL's words when a
+/// shader did not compile or the program did not link.
+GLuint FinishLink(const Linking& linking, const char* name) {
+  std::string failure;
+  for (const GLuint shader : {linking.vertex, linking.fragment}) {
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_FALSE && failure.empty()) {
+      char log[2048] = {};
+      glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+      failure = std::string("the ") + name + " shader did not compile: " + log;
+    }
   }
-  return program;
+  GLint ok = 0;
+  glGetProgramiv(linking.program, GL_LINK_STATUS, &ok);
+  if (ok == GL_FALSE && failure.empty()) {
+    char log[2048] = {};
+    glGetProgramInfoLog(linking.program, sizeof(log), nullptr, log);
+    failure = std::string("the ") + name + " shaders did not link: " + log;
+  }
+  glDeleteShader(linking.vertex);
+  glDeleteShader(linking.fragment);
+  if (!failure.empty()) {
+    glDeleteProgram(linking.program);
+    throw std::runtime_error(failure);
+  }
+  return linking.program;
 }
 
 // Every uniform any of the shaders reads; each program's locations are looked up once, after linking
@@ -107,6 +128,8 @@ struct Shader {
   const char* name = "";
   const char* defines = "";
   GLuint id = 0;
+  /// Its compile and link under way, before `id` is set.
+  Linking linking;
   std::array<GLint, kUniformCount> locations{};
   /// The frame whose lighting this program last took (lit programs get it when first used in a frame).
   int64_t litFrame = -1;
@@ -172,15 +195,38 @@ struct GlBackend::Programs {
     return {&lit, &litShadowed, &sea, &seaOneShore, &depth, &sky, &outline, &flat, &effect, &ui};
   }
 
+  /// Whether GL says when a link is done without waiting for it (KHR_parallel_shader_compile).
+  bool askDone = false;
+
+  /// Starts the program's compile and link if that has not begun.
+  void Start(Shader& shader) const {
+    if (shader.id == 0 && shader.linking.program == 0) {
+      shader.linking = StartLink(gles, shader.vertex, shader.fragment, shader.defines);
+    }
+  }
+
+  /// Whether the program can be had without waiting for GL.
+  bool Done(Shader& shader) const {
+    if (shader.id != 0 || !askDone) return true;
+    Start(shader);
+    constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR
+    GLint done = 0;
+    glGetProgramiv(shader.linking.program, kCompletionStatus, &done);
+    return done != GL_FALSE;
+  }
+
   /// The program linked, on first use; one that cannot be is left empty and its reason kept.
   Shader& Ready(Shader& shader) {
     if (shader.id != 0 || !failure.empty()) return shader;
+    Start(shader);
     try {
-      shader.id = Link(gles, shader.vertex, shader.fragment, shader.name, shader.defines);
+      shader.id = FinishLink(shader.linking, shader.name);
     } catch (const std::runtime_error& error) {
       failure = error.what();
+      shader.linking = Linking{};
       return shader;
     }
+    shader.linking = Linking{};
     for (size_t i = 0; i < kUniformCount; ++i) shader.locations[i] = glGetUniformLocation(shader.id, kUniformNames[i]);
     return shader;
   }
@@ -200,6 +246,13 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   p.flat = Recipe(shaders::kDepthVertex, shaders::kFlatFragment, "mask");
   p.effect = Recipe(shaders::kEffectVertex, shaders::kEffectFragment, "effect");
   p.ui = Recipe(shaders::kUiVertex, shaders::kUiFragment, "ui");
+#ifdef __EMSCRIPTEN__
+  // The browser compiles and links apart from the page: every program starts now, while the scenes
+  // load, and the first picture waits for none of them; with KHR_parallel_shader_compile they build
+  // side by side and the rest are taken once GL says they are done
+  p.askDone = emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "KHR_parallel_shader_compile");
+  for (Shader* shader : p.All()) p.Start(*shader);
+#endif
 
   glGenVertexArrays(1, &emptyVertexArray_);
 
@@ -336,6 +389,12 @@ void GlBackend::MakeSceneTarget() {
 GlBackend::~GlBackend() {
   for (const Shader* shader : programs_->All()) {
     if (shader->id != 0) glDeleteProgram(shader->id);
+    // One started and never drawn with
+    if (shader->linking.program != 0) {
+      glDeleteShader(shader->linking.vertex);
+      glDeleteShader(shader->linking.fragment);
+      glDeleteProgram(shader->linking.program);
+    }
   }
   DeleteTexture(white_);
   ReleaseSceneTarget();
@@ -349,13 +408,17 @@ GlBackend::~GlBackend() {
 
 bool GlBackend::LinkNextProgram() {
   if (!programs_->failure.empty()) return false;
+  bool left = false;
   for (Shader* shader : programs_->All()) {
     if (shader->id != 0) continue;
+    left = true;
+    // One still building is taken on a later frame rather than waited for
+    if (!programs_->Done(*shader)) continue;
     const CallTimer timed(glMilliseconds_);
     programs_->Ready(*shader);
     return true;
   }
-  return false;
+  return left;
 }
 
 const std::string& GlBackend::ProgramFailure() const { return programs_->failure; }
