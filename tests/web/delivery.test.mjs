@@ -49,6 +49,16 @@ function get(url, headers = {}) {
 
 const decode = { br: brotliDecompressSync, gzip: gunzipSync, identity: (body) => body };
 
+// The page's files of the build, times kept (a copy reads as newer than its file only if it is); what
+// the other browser tests write beside them meanwhile, and the build's own workings, stay out
+const pageFile = /(\.(html|js|mjs|wasm|data|webmanifest|ico|png)|build\.txt)(\.br|\.gz)?$/;
+function copyPage(to) {
+  cpSync(build, to, { recursive: true, preserveTimestamps: true, filter: (source) => {
+    const inside = path.relative(build, source);
+    return inside === "" || inside === "icons" || (pageFile.test(inside) && !inside.startsWith("driftwood_physics_tests"));
+  } });
+}
+
 describe("the page server", { skip: noBuild ?? false }, () => {
   let server;
   let fixture;
@@ -60,7 +70,7 @@ describe("the page server", { skip: noBuild ?? false }, () => {
     writeFileSync(path.join(fixture, "stale.js.br"), "an old build's copy");
     const old = new Date(Date.now() - 3600 * 1000);
     utimesSync(path.join(fixture, "stale.js.br"), old, old);
-    cpSync(build, path.join(fixture, "build"), { recursive: true, preserveTimestamps: true, filter: (source) => !source.endsWith(".a") });
+    copyPage(path.join(fixture, "build"));
     server = await serve(fixture);
   });
   after(() => {
@@ -119,7 +129,7 @@ describe("the page on a phone: installing, loading, offline and updates", { skip
     puppeteer = createRequire(path.join(root, "web/package.json"))("puppeteer-core");
     // A copy of the build to serve: the update case rewrites it as a new build would
     folder = mkdtempSync(path.join(tmpdir(), "driftwood-page-"));
-    cpSync(build, folder, { recursive: true, preserveTimestamps: true, filter: (source) => !source.endsWith(".a") && !source.includes("CMakeFiles") });
+    copyPage(folder);
     server = await serve(folder);
     browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
   });
