@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
+#include "platform/input/Input.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -49,13 +51,59 @@ TEST_F(UiTest, CentreIsAnchorTimesScreenPlusOffsetAndPlacingMovesTheCentre) {
     EXPECT_EQ(c.centre, panel.ScreenPosition()) << "anchor " << c.anchor.x << "," << c.anchor.y;
   }
 
-  // Placed at a point with a top-right anchor: it stays that far from the corner on a bigger screen
+  // Placed at a point with a top-right anchor: it stays as many points from the corner on a bigger
+  // screen, where a point is two pixels
   panel.SetAnchor(Vec2(1.0f, 1.0f));
   panel.SetScreenPosition(Vec2(500.0f, 900.0f));
   EXPECT_EQ(Vec2(500.0f, 900.0f), panel.ScreenPosition());
   EXPECT_EQ(Vec2(1.0f, 1.0f), panel.Anchor());
   host.engine().GetInput().SetScreenSize(Vec2(1080.0f, 1920.0f));
-  EXPECT_EQ(Vec2(1040.0f, 1860.0f), panel.ScreenPosition());
+  EXPECT_EQ(Vec2(1000.0f, 1800.0f), panel.ScreenPosition());
+}
+
+struct ScreenCase {
+  const char* screen;
+  Vec2 pixels;
+  float pointScale;  // 0: the reference's own
+  float expected;
+};
+
+// Layouts are in points: a HUD chip keeps its size for the hand whatever the screen's pixels
+TEST_F(UiTest, SizesAndOffsetsArePointsThatFollowTheScreensPointScale) {
+  Boot(R"({"name": "Sound", "components": [{"type": "UiButton", "fields": {"anchor": [1, 1], "offset": [-52, -92], "size": [72, 72]}}]})");
+  auto& button = Find<UiButton>("Sound");
+  Input& input = host.engine().GetInput();
+  const ScreenCase cases[] = {
+      {"reference portrait", {540.0f, 960.0f}, 0.0f, 1.0f},
+      {"desktop at twice the reference", {1080.0f, 1920.0f}, 0.0f, 2.0f},
+      {"the reference turned to landscape", {960.0f, 540.0f}, 0.0f, 1.0f},
+      {"a wide window: its height decides", {1920.0f, 600.0f}, 0.0f, 600.0f / 540.0f},
+      {"a tall window: its width decides", {540.0f, 1920.0f}, 0.0f, 1.0f},
+      {"an empty window", {0.0f, 0.0f}, 0.0f, 1.0f},
+      {"a phone's browser at pixel ratio 3", {1170.0f, 2532.0f}, 3.0f, 3.0f},
+      {"a browser at pixel ratio 1", {390.0f, 844.0f}, 1.0f, 1.0f},
+  };
+  for (const ScreenCase& c : cases) {
+    if (c.pointScale > 0.0f) {
+      input.SetScreenSize(c.pixels, c.pointScale);
+    } else {
+      input.SetScreenSize(c.pixels);
+    }
+    const float k = c.expected;
+    EXPECT_FLOAT_EQ(k, input.PointScale()) << c.screen;
+    EXPECT_EQ(c.pixels / k, input.ScreenPoints()) << c.screen;
+    EXPECT_EQ(Vec2(72.0f * k), button.PixelSize()) << c.screen;
+    const Vec2 centre = c.pixels - Vec2(52.0f, 92.0f) * k;
+    EXPECT_NEAR(centre.x, button.ScreenPosition().x, 1e-3f) << c.screen;
+    EXPECT_NEAR(centre.y, button.ScreenPosition().y, 1e-3f) << c.screen;
+    // The press lands on the rectangle as large as drawn, not on one of the points' number of pixels
+    EXPECT_TRUE(button.Contains(centre + Vec2(35.0f * k))) << c.screen;
+    EXPECT_FALSE(button.Contains(centre + Vec2(37.0f * k))) << c.screen;
+  }
+  input.SetScreenSize(Vec2(1170.0f, 2532.0f), 3.0f);
+  EXPECT_THROW(input.SetScreenSize(Vec2(100.0f), 0.0f), std::logic_error);
+  EXPECT_FLOAT_EQ(3.0f, input.PointScale()) << "a refused scale changes nothing";
+  EXPECT_EQ(Vec2(1170.0f, 2532.0f), input.ScreenSize());
 }
 
 TEST_F(UiTest, ButtonHitTestCoversItsRectangleAndClickRunsEveryListener) {

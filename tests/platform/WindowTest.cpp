@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include <sys/wait.h>
@@ -201,9 +202,9 @@ class WindowTest : public ::testing::TestWithParam<bool> {
   }
 
   // The real game on the real islands, drawn, played up to the moment the level is ready
-  dw::Renderer* PlayLevel0(GameHost& game) {
+  dw::Renderer* PlayLevel0(GameHost& game, int width = 540, int height = 960) {
     game.Start();
-    dw::Renderer* renderer = AddRenderer(game.engine());
+    dw::Renderer* renderer = AddRenderer(game.engine(), width, height);
     if (renderer == nullptr) return nullptr;
     EXPECT_TRUE(game.StepUntilLogged("SplashOff is Fired"));
     // Past the splash and the camera's first glide
@@ -385,6 +386,103 @@ TEST_P(WindowTest, TheWoodCounterRedrawsAfterAPickUp) {
   const Pixels after(renderer->LastFrame());
   EXPECT_GT(before.Difference(after, box), 0.01f) << "the counter's pixels change with its number";
   EXPECT_GT(after.Share(box, IsBright), 0.01f) << "white digits are drawn in the counter";
+}
+
+/// The drawn extent, in pixels, of a colour class's pixels inside a rectangle of screen pixels (origin at
+/// the bottom left); an empty size when none is there.
+dw::Vec2 DrawnExtent(const Pixels& frame, dw::Vec2 min, dw::Vec2 max, const std::function<bool(Rgb)>& is) {
+  const int x0 = std::clamp(static_cast<int>(min.x), 0, frame.Width());
+  const int x1 = std::clamp(static_cast<int>(max.x), 0, frame.Width());
+  const int y0 = std::clamp(static_cast<int>(min.y), 0, frame.Height());
+  const int y1 = std::clamp(static_cast<int>(max.y), 0, frame.Height());
+  int left = x1;
+  int right = x0 - 1;
+  int low = y1;
+  int high = y0 - 1;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (!is(frame.At(x, frame.Height() - 1 - y))) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+  }
+  if (right < left) return dw::Vec2(0.0f);
+  return dw::Vec2(static_cast<float>(right - left + 1), static_cast<float>(high - low + 1));
+}
+
+struct HudSizes {
+  dw::Vec2 counterDigit;  // in points
+  dw::Vec2 soundSpeaker;
+  dw::Vec2 standLabel;
+};
+
+// The white of the wood counter's digit, of the sound button's speaker and of the first stand's label as
+// the window shows them
+HudSizes MeasureHud(GameHost& game, const dw::Renderer& renderer) {
+  HudSizes sizes;
+  const float point = game.engine().GetInput().PointScale();
+  const Pixels frame(renderer.LastFrame());
+  // Each is looked for in a window twice its rectangle, so one drawn too large still measures so
+  auto extent = [&](const dw::UiElement& element, const std::function<bool(Rgb)>& is) {
+    const dw::Vec2 centre = element.ScreenPosition();
+    const dw::Vec2 reach = element.PixelSize();
+    return DrawnExtent(frame, centre - reach, centre + reach, is) / point;
+  };
+  sizes.counterDigit = extent(*game.ui().stockUIList.at(0)->text, IsBright);
+  for (dw::UiImage* image : game.engine().FindObjectsOfType<dw::UiImage>()) {
+    if (image->Owner().Name() == "SoundButton") sizes.soundSpeaker = extent(*image, IsBright);
+  }
+  // The stand waiting for the first wood shows "0/5"
+  for (Demand* demand : game.engine().FindObjectsOfType<Demand>()) {
+    if (demand->text && demand->text->Visible() && demand->text->Text() == "0/5") {
+      sizes.standLabel = extent(*demand->text, IsBright);
+      break;
+    }
+  }
+  return sizes;
+}
+
+// A point is the same share of the hand on the reference window and on one of twice its pixels: the
+// counter, the sound button and a stand's label measure the same in points, drawn at full density
+TEST_P(WindowTest, TheHudAndAStandLabelMeasureTheSameInPointsOnTheReferenceAndADoubleWindow) {
+  struct Window {
+    int width;
+    int height;
+    HudSizes sizes;
+  };
+  Window windows[] = {{540, 960, {}}, {1080, 1920, {}}};
+  for (Window& window : windows) {
+    GameHost game;
+    dw::Renderer* renderer = PlayLevel0(game, window.width, window.height);
+    if (renderer == nullptr) GTEST_SKIP() << skipped;
+    ASSERT_EQ(dw::Vec2(static_cast<float>(window.width), static_cast<float>(window.height)),
+              game.engine().GetInput().ScreenSize());
+    MechanicManager& mechanics = game.mechanics();
+    mechanics.GetStockToBackPack(StockType::Wood, mechanics.playerObject->transform.Position());
+    game.Step(30);
+    window.sizes = MeasureHud(game, *renderer);
+  }
+  const HudSizes& reference = windows[0].sizes;
+  const HudSizes& doubled = windows[1].sizes;
+  struct Part {
+    const char* name;
+    dw::Vec2 atReference;
+    dw::Vec2 atDouble;
+    float lowest;  // points high at the least: the letters of a 40-point text, the speaker of a 64-point icon
+  };
+  const Part parts[] = {{"the wood counter's digit", reference.counterDigit, doubled.counterDigit, 20.0f},
+                        {"the sound button's speaker", reference.soundSpeaker, doubled.soundSpeaker, 20.0f},
+                        {"the first stand's label", reference.standLabel, doubled.standLabel, 20.0f}};
+  for (const Part& part : parts) {
+    ASSERT_GT(part.atReference.x * part.atReference.y, 0.0f) << part.name << " is drawn on the reference window";
+    EXPECT_NEAR(part.atDouble.x, part.atReference.x, part.atReference.x * 0.1f) << part.name << ", width in points";
+    EXPECT_NEAR(part.atDouble.y, part.atReference.y, part.atReference.y * 0.1f) << part.name << ", height in points";
+    EXPECT_GE(part.atDouble.y, part.lowest) << part.name;
+    std::cout << part.name << ": " << part.atReference.x << " x " << part.atReference.y << " points at 540x960, "
+              << part.atDouble.x << " x " << part.atDouble.y << " points at 1080x1920\n";
+  }
 }
 
 TEST_P(WindowTest, AResizedWindowKeepsDrawingAtItsNewSize) {
@@ -875,13 +973,19 @@ TEST_P(HorizonTest, TheCanvasDrawsByLayerFillsFromTheLeftAndSkipsHiddenElements)
   }
   host.Step(1);
   const Pixels frame(renderer->LastFrame());
-  // Screen pixels count from the bottom; the bar is centred 100 px above the middle of the 400 px screen
-  auto at = [&](float x, float y) { return frame.At(static_cast<int>(x), static_cast<int>(400.0f - y)); };
-  EXPECT_TRUE(IsRed(at(120.0f, 300.0f))) << "the filled left half of the bar";
-  EXPECT_FALSE(IsRed(at(280.0f, 300.0f))) << "the empty right half";
-  const Rgb top = at(80.0f, 100.0f);
+  // Offsets and sizes are points, a point here the 400 px window's share of the 540 x 960 reference; screen
+  // pixels count from the bottom, and the bar is centred 100 points above the middle of the screen
+  const float point = host.engine().GetInput().PointScale();
+  ASSERT_LT(point, 0.5f) << "a small window has points smaller than its pixels";
+  auto at = [&](float x, float y) {
+    return frame.At(static_cast<int>(200.0f + x * point), static_cast<int>(200.0f - y * point));
+  };
+  EXPECT_TRUE(IsRed(at(-80.0f, 100.0f))) << "the filled left half of the bar";
+  EXPECT_FALSE(IsRed(at(80.0f, 100.0f))) << "the empty right half";
+  EXPECT_FALSE(IsRed(at(-80.0f, 135.0f))) << "the bar is 60 points high, not 60 pixels";
+  const Rgb top = at(-120.0f, -100.0f);
   EXPECT_TRUE(top.b > 200 && top.g < 60 && top.r < 60) << "the higher layer covers the lower one";
-  const Rgb hidden = at(320.0f, 100.0f);
+  const Rgb hidden = at(120.0f, -100.0f);
   EXPECT_FALSE(hidden.r > 200 && hidden.g > 200 && hidden.b < 60) << "an inactive object's image is not drawn";
 }
 

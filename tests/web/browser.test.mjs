@@ -290,8 +290,8 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     await waitForPlay(page);
     const before = await stateOf(page);
     assert.equal(before.soundOn, true, "a new player starts with sound on");
-    // The sound switch in the top-right corner stores the choice at once
-    await page.touchscreen.tap(372, 31);
+    // The sound switch in the top-right corner (52 and 92 points in from it) stores the choice at once
+    await page.touchscreen.tap(390 - 52, 92);
     await waitFor(page, "the sound switched off", (state) => state.soundOn === false, 30);
     // Stored after the frame that wrote it: nothing left to store, none running
     await page.waitForFunction(() => !Module.driftwoodStorage.changed && !Module.driftwoodStorage.running,

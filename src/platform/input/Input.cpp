@@ -1,11 +1,27 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace dw {
 
 bool Input::KeyDown(std::string_view key) const {
   return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+float Input::ReferencePointScale(Vec2 pixels) {
+  const float shortSide = std::min(pixels.x, pixels.y);
+  const float longSide = std::max(pixels.x, pixels.y);
+  if (!(shortSide > 0.0f)) return 1.0f;
+  return std::min(shortSide / 540.0f, longSide / 960.0f);
+}
+
+void Input::SetScreenSize(Vec2 size, float pointScale) {
+  if (!(pointScale > 0.0f)) {
+    throw std::logic_error("Input.SetScreenSize: pixels per point must be above 0; pass 1 for a plain screen");
+  }
+  screen_ = size;
+  pointScale_ = pointScale;
 }
 
 void Input::BeginFrame() {

@@ -26,6 +26,20 @@ class Input {
   bool KeyDown(std::string_view key) const;
   /// Screen size in pixels.
   Vec2 ScreenSize() const { return screen_; }
+  /// Pixels per point. The 2D screen is laid out in points, so a HUD chip or a button keeps its size
+  /// for the hand on any screen: a point is one CSS pixel in the browser, and on the desktop it follows
+  /// the window against the 540 x 960 reference (`ReferencePointScale`).
+  float PointScale() const { return pointScale_; }
+  /// Screen size in points.
+  Vec2 ScreenPoints() const { return screen_ / pointScale_; }
+  /// A length or a position in points as pixels.
+  Vec2 ToPixels(Vec2 points) const { return points * pointScale_; }
+  /// A length or a position in pixels as points.
+  Vec2 ToPoints(Vec2 pixels) const { return pixels / pointScale_; }
+  /// Pixels per point of a screen measured against the 540 x 960 reference in its own orientation (the
+  /// short side against 540, the long against 960, the tighter fit wins), so a turn to landscape keeps
+  /// the point's size; 1 for an empty screen.
+  static float ReferencePointScale(Vec2 pixels);
 
   /// Clears the this-frame flags; called once at the start of every frame.
   void BeginFrame();
@@ -41,8 +55,10 @@ class Input {
   /// Installs what a press goes through first (the UI pointer module's button hit test); it
   /// returns true when the UI took the press. An empty function takes none.
   void SetUiPressHandler(std::function<bool(Vec2)> handler) { uiPressHandler_ = std::move(handler); }
-  /// The screen size in pixels.
-  void SetScreenSize(Vec2 size) { screen_ = size; }
+  /// The screen size in pixels; a point follows it against the reference (`ReferencePointScale`).
+  void SetScreenSize(Vec2 size) { SetScreenSize(size, ReferencePointScale(size)); }
+  /// The screen size in pixels and the platform's own pixels per point (the browser's device pixel ratio).
+  void SetScreenSize(Vec2 size, float pointScale);
   /// While covered, presses go to the UI handler only (the cover's own buttons), moves and keys are
   /// dropped; a press held when the cover came and released under it ends on the first frame after it.
   void SetCovered(bool covered);
@@ -57,6 +73,7 @@ class Input {
   std::function<bool(Vec2)> uiPressHandler_;
   Vec2 position_{0.0f, 0.0f};
   Vec2 screen_{540.0f, 960.0f};
+  float pointScale_ = 1.0f;
   std::vector<std::string> keys_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UiElement.h"
 
 #include "platform/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/object/FieldCodec.h"
 
 namespace dw {
@@ -17,15 +18,24 @@ void UiElement::Describe(TypeBuilder<UiElement>& type) {
       });
 }
 
-Vec2 UiElement::ScreenSize() const { return GetEngine().GetInput().ScreenSize(); }
+const Input& UiElement::ScreenInput() const { return GetEngine().GetInput(); }
 
-Vec2 UiElement::ScreenPosition() const { return anchor_ * ScreenSize() + offset_; }
+Vec2 UiElement::ScreenPosition() const {
+  const Input& screen = ScreenInput();
+  return anchor_ * screen.ScreenSize() + screen.ToPixels(offset_);
+}
 
-void UiElement::SetScreenPosition(Vec2 centre) { offset_ = centre - anchor_ * ScreenSize(); }
+void UiElement::SetScreenPosition(Vec2 centre) {
+  const Input& screen = ScreenInput();
+  offset_ = screen.ToPoints(centre - anchor_ * screen.ScreenSize());
+}
+
+Vec2 UiElement::PixelSize() const { return ScreenInput().ToPixels(size_); }
 
 bool UiElement::Contains(Vec2 screenPoint) const {
-  const Vec2 low = ScreenPosition() - size_ * 0.5f;
-  const Vec2 high = low + size_;
+  const Vec2 size = PixelSize();
+  const Vec2 low = ScreenPosition() - size * 0.5f;
+  const Vec2 high = low + size;
   return screenPoint.x >= low.x && screenPoint.x < high.x && screenPoint.y >= low.y && screenPoint.y < high.y;
 }
 

@@ -7,30 +7,35 @@
 
 namespace dw {
 
+class Input;
 class SceneObject;
 
-/// A rectangle on the screen-space canvas. Pixels, origin at the bottom-left corner. Its centre is
-/// `anchor * screen size + offset`, so an element anchored to a corner stays there on any screen.
+/// A rectangle on the screen-space canvas, laid out in points (`Input::PointScale` pixels each), origin at
+/// the bottom-left corner. Its centre is `anchor * screen size + offset`, so an element anchored to a
+/// corner stays there on any screen, as large for the hand on a phone as on a desktop window.
 /// Placing it "at a screen position" puts its centre there. Anchors are always relative to the whole
 /// screen, whatever the object's parents. Visible while its object is active and the component enabled.
 /// With a "worldAnchor" the renderer moves it each frame to that object's projected position plus
 /// "worldOffset" (headless it stays where it is).
 class UiElement : public Component {
  public:
-  /// Fields: "anchor" ([0.5, 0.5]), "offset" ([0, 0] px), "size" ([100, 100] px), "layer" (0, higher draws on top),
+  /// Fields: "anchor" ([0.5, 0.5]), "offset" ([0, 0] points), "size" ([100, 100] points), "layer" (0, higher draws on top),
   /// "worldAnchor" (object path or null), "worldOffset" ([0, 0, 0] m).
   static void Describe(TypeBuilder<UiElement>& type);
 
   /// Centre in pixels for the current screen size.
   Vec2 ScreenPosition() const;
-  /// Moves the element so that its centre is at `centre` (keeps the anchor, changes the offset).
+  /// Moves the element so that its centre is at `centre` in pixels (keeps the anchor, changes the offset).
   void SetScreenPosition(Vec2 centre);
-  /// Whether a screen point lies inside the rectangle (left and bottom edges included, right and top not).
+  /// Whether a screen point in pixels lies inside the rectangle (left and bottom edges included, right and
+  /// top not).
   bool Contains(Vec2 screenPoint) const;
+  /// Width and height in pixels on the current screen.
+  Vec2 PixelSize() const;
   /// Active in the hierarchy and enabled.
   bool Visible() const { return IsActiveAndEnabled(); }
 
-  /// Width and height in pixels.
+  /// Width and height in points.
   Vec2 Size() const { return size_; }
   /// Resizes the rectangle around its centre.
   void SetSize(Vec2 size) { size_ = size; }
@@ -38,7 +43,7 @@ class UiElement : public Component {
   Vec2 Anchor() const { return anchor_; }
   /// Pins the element to another point of the screen (its offset stays).
   void SetAnchor(Vec2 anchor) { anchor_ = anchor; }
-  /// Pixels from the anchor point to the centre.
+  /// Points from the anchor point to the centre.
   Vec2 Offset() const { return offset_; }
   /// Moves the centre relative to the anchor point.
   void SetOffset(Vec2 offset) { offset_ = offset; }
@@ -54,7 +59,7 @@ class UiElement : public Component {
   Vec3 WorldOffset() const { return worldOffset_; }
 
  private:
-  Vec2 ScreenSize() const;
+  const Input& ScreenInput() const;
 
   Vec2 anchor_{0.5f, 0.5f};
   Vec2 offset_{0.0f, 0.0f};

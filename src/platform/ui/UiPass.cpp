@@ -86,6 +86,7 @@ void UiPass::DrawText(GlBackend& gl, const std::string& text, int pixelSize, Vec
 
 int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
   const int64_t frame = engine.FrameCount();
+  const float pointScale = engine.GetInput().PointScale();
   std::vector<UiElement*> elements = engine.FindObjectsOfType<UiElement>();
   std::stable_sort(elements.begin(), elements.end(),
                    [](const UiElement* a, const UiElement* b) { return a->Layer() < b->Layer(); });
@@ -96,7 +97,7 @@ int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
     // The object's scale grows or shrinks the element around its centre (pop-ups, covers animate it)
     const Vec3 scale = element->Owner().transform.LossyScale();
     if (std::abs(scale.x) < 1e-4f || std::abs(scale.y) < 1e-4f) continue;
-    const Vec2 size = element->Size() * Vec2(scale.x, scale.y);
+    const Vec2 size = element->PixelSize() * Vec2(scale.x, scale.y);
     if (auto* image = dynamic_cast<UiImage*>(element)) {
       Color tint = image->GetColor();
       const GpuTexture* texture = &gl.WhiteTexture();
@@ -114,8 +115,13 @@ int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
       ++drawn;
     } else if (auto* label = dynamic_cast<UiText*>(element)) {
       if (label->GetColor().a <= 0.0f) continue;
-      DrawText(gl, label->Text(), label->FontSize(), centre, label->GetColor(), frame, Vec2(scale.x, scale.y),
-               label->Outline());
+      // Letters are rendered at the pixels they cover, so a dense screen gets crisp text, not stretched text
+      const int pixelSize = static_cast<int>(std::lround(static_cast<float>(label->FontSize()) * pointScale));
+      const int outline = label->Outline() > 0
+                              ? std::max(1, static_cast<int>(std::lround(static_cast<float>(label->Outline()) * pointScale)))
+                              : 0;
+      DrawText(gl, label->Text(), std::max(1, pixelSize), centre, label->GetColor(), frame, Vec2(scale.x, scale.y),
+               outline);
       ++drawn;
     }
   }

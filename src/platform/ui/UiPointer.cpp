@@ -21,7 +21,7 @@ bool Hits(const UiButton& button, Vec2 point) {
   const Vec3 scale = button.Owner().transform.LossyScale();
   if (std::abs(scale.x) < 1e-4f || std::abs(scale.y) < 1e-4f) return false;
   if (scale.x == 1.0f && scale.y == 1.0f) return button.Contains(point);
-  const Vec2 size = button.Size() * Vec2(std::abs(scale.x), std::abs(scale.y));
+  const Vec2 size = button.PixelSize() * Vec2(std::abs(scale.x), std::abs(scale.y));
   const Vec2 low = button.ScreenPosition() - size * 0.5f;
   const Vec2 high = low + size;
   return point.x >= low.x && point.x < high.x && point.y >= low.y && point.y < high.y;

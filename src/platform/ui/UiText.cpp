@@ -12,7 +12,7 @@ void UiText::Describe(TypeBuilder<UiText>& type) {
       .Field("outline", &UiText::outline_)
       .Check([](const UiText& text, LoadContext& context) {
         if (text.fontSize_ <= 0) context.FailAt("fontSize", "must be at least 1");
-        if (text.outline_ < 0 || text.outline_ > 16) context.FailAt("outline", "must be 0 to 16 pixels");
+        if (text.outline_ < 0 || text.outline_ > 16) context.FailAt("outline", "must be 0 to 16 points");
       });
 }
 

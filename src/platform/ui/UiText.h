@@ -8,8 +8,8 @@ namespace dw {
 /// A line of text on the canvas, centred in its rectangle.
 class UiText : public UiElement {
  public:
-  /// Fields of `UiElement`, and "text" (""), "color" (white), "fontSize" (24 px), "outline" (0 px: a dark
-  /// rim that many pixels wide round the letters).
+  /// Fields of `UiElement`, and "text" (""), "color" (white), "fontSize" (24 points), "outline" (0 points: a
+  /// dark rim that wide round the letters). The letters are drawn at the screen's full density.
   static void Describe(TypeBuilder<UiText>& type);
 
   /// Replaces the text shown.
@@ -20,14 +20,14 @@ class UiText : public UiElement {
   void SetColor(Color color) { color_ = color; }
   /// The letters' colour.
   const Color& GetColor() const { return color_; }
-  /// Height of the letters in pixels.
+  /// Height of the letters in points.
   int FontSize() const { return fontSize_; }
-  /// Changes the height of the letters in pixels.
-  void SetFontSize(int pixels) { fontSize_ = pixels; }
-  /// Width of the dark rim round the letters in pixels (0: none).
+  /// Changes the height of the letters in points.
+  void SetFontSize(int points) { fontSize_ = points; }
+  /// Width of the dark rim round the letters in points (0: none).
   int Outline() const { return outline_; }
   /// Changes the rim's width; 0 takes it away.
-  void SetOutline(int pixels) { outline_ = pixels; }
+  void SetOutline(int points) { outline_ = points; }
 
  private:
   std::string text_;

@@ -37,7 +37,13 @@ WebPlatform::~WebPlatform() {
   if (gPagePlatform == this) gPagePlatform = nullptr;
 }
 
-void WebPlatform::ReportSize(Engine& engine) { engine.GetInput().SetScreenSize(window_->PixelSize()); }
+void WebPlatform::ReportSize(Engine& engine) {
+  // A point is a CSS pixel: the device pixel ratio is the page's pixels per point
+  const Vec2 css = window_->Size();
+  const Vec2 pixels = window_->PixelSize();
+  const float ratio = css.x > 0.0f && pixels.x > 0.0f ? pixels.x / css.x : 1.0f;
+  engine.GetInput().SetScreenSize(pixels, ratio);
+}
 
 void WebPlatform::PumpEvents(Engine& engine) {
   if (engine_ == nullptr) {
@@ -47,9 +53,7 @@ void WebPlatform::PumpEvents(Engine& engine) {
   // What the last frame saved goes to IndexedDB now, off the frame (the store runs in the background)
   WebStorage::StoreChanges();
   if (window_->FollowPage()) ReportSize(engine);
-  const Vec2 size = window_->Size();
-  const float ratio = size.x > 0.0f ? window_->PixelSize().x / size.x : 1.0f;
-  input_.Deliver(engine.GetInput(), ratio);
+  input_.Deliver(engine.GetInput(), engine.GetInput().PointScale());
 }
 
 double WebPlatform::FrameStep(double targetStep) {
