@@ -39,22 +39,44 @@ void Movement::Describe(TypeBuilder<Movement>& type) {
 void Movement::OnCreate() {
   rigidb = Owner().GetComponent<RigidBody>();
   animator = Owner().GetComponent<Animator>();
-  const Vec2 screen = GetEngine().GetInput().ScreenSize();
-  ScreenWidth = screen.x;
-  ScreenHeight = screen.y;
   gameEnabled = true;
   MoveActive = false;
   AnalogBase->SetActive(false);
   AnalogStick->SetActive(false);
-  const Vec2 baseSize = ElementOf(AnalogBase).Size();
+  ReadScreen();
+}
+
+void Movement::ReadScreen() {
+  const Vec2 screen = GetEngine().GetInput().ScreenSize();
+  ScreenWidth = screen.x;
+  ScreenHeight = screen.y;
+  const Vec2 baseSize = ElementOf(AnalogBase).PixelSize();
   AnalogBaseWidth = 0.25f * baseSize.x;
   AnalogBaseHeight = 0.25f * baseSize.y;
+}
+
+Vec2 Movement::KeptInside(Vec2 pointer) const {
+  Vec2 at = pointer;
+  // The lower bounds win on a screen too small for both margins
+  if (at.x > ScreenWidth - AnalogBaseWidth) at.x = ScreenWidth - AnalogBaseWidth;
+  if (at.x < AnalogBaseWidth) at.x = AnalogBaseWidth;
+  if (at.y > 0.7f * ScreenHeight) at.y = 0.7f * ScreenHeight;
+  if (at.y < AnalogBaseHeight) at.y = AnalogBaseHeight;
+  return at;
 }
 
 void Movement::OnFrame(float deltaTime) {
   Engine& engine = GetEngine();
   const Input& input = engine.GetInput();
   const Vec2 pointer = input.PointerPosition();
+  const Vec2 screenBefore(ScreenWidth, ScreenHeight);
+  ReadScreen();
+  // A turn of the phone or a resized window mid-drag: the pointer's old place means nothing on the new
+  // screen, so the stick waits for the finger's next report and goes there
+  if (MoveActive && screenBefore != Vec2(ScreenWidth, ScreenHeight)) {
+    carryToFinger_ = true;
+    pointerAtChange_ = pointer;
+  }
 
   if (input.KeyDown("S")) {
     const int number = engine.GetRandom().RangeExclusive(0, 1000);
@@ -66,13 +88,10 @@ void Movement::OnFrame(float deltaTime) {
     MoveActive = true;
     AnalogBase->SetActive(true);
     AnalogStick->SetActive(true);
-    AnalogX = pointer.x;
-    AnalogY = pointer.y;
-    // The lower bounds win on a screen too small for both margins
-    if (AnalogX > ScreenWidth - AnalogBaseWidth) AnalogX = ScreenWidth - AnalogBaseWidth;
-    if (AnalogX < AnalogBaseWidth) AnalogX = AnalogBaseWidth;
-    if (AnalogY > 0.7f * ScreenHeight) AnalogY = 0.7f * ScreenHeight;
-    if (AnalogY < AnalogBaseHeight) AnalogY = AnalogBaseHeight;
+    carryToFinger_ = false;
+    const Vec2 at = KeptInside(pointer);
+    AnalogX = at.x;
+    AnalogY = at.y;
     ElementOf(AnalogBase).SetScreenPosition(Vec2(AnalogX, AnalogY));
     // A press without a release in between must not leave a step loop nobody can stop
     if (moveSoundCoroutine) StopRoutine(moveSoundCoroutine);
@@ -82,6 +101,7 @@ void Movement::OnFrame(float deltaTime) {
 
   if (input.PointerUp()) {
     MoveActive = false;
+    carryToFinger_ = false;
     AnalogBase->SetActive(false);
     AnalogStick->SetActive(false);
     animator->SetBool("isRunning", false);
@@ -93,6 +113,16 @@ void Movement::OnFrame(float deltaTime) {
 
   if (MoveActive && gameEnabled) {
     UiElement& base = ElementOf(AnalogBase);
+    if (carryToFinger_) {
+      // The base keeps the knob's last offset from the finger and the push keeps its drag, inside the new
+      // screen; the finger's jump between the old and the new screen's coordinates is no drag
+      const Vec2 at = KeptInside(pointer - Vec2(distance.x, distance.y));
+      AnalogX = at.x;
+      AnalogY = at.y;
+      base.SetScreenPosition(at);
+      vectorBase += Vec3(pointer - lastPointer_, 0.0f);
+      if (pointer != pointerAtChange_) carryToFinger_ = false;
+    }
     const Vec2 basePosition = base.ScreenPosition();
     distance = math::ClampMagnitude(Vec3(pointer.x - basePosition.x, pointer.y - basePosition.y, 0.0f), AnalogBaseWidth);
     ElementOf(AnalogStick).SetScreenPosition(basePosition + Vec2(distance.x, distance.y));
@@ -115,6 +145,7 @@ void Movement::OnFrame(float deltaTime) {
     }
     rigidb->SetVelocity(math::ClampMagnitude(rigidb->Velocity(), maxSpeed));
     rigidb->SetAngularVelocity(math::ClampMagnitude(rigidb->AngularVelocity(), maxSpeed));
+    lastPointer_ = pointer;
   } else if (!MoveActive) {
     if (animator->GetFloat("x") >= 0.01f) animator->SetFloat("x", 0.0f, 0.1f, deltaTime);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/animation/Animator.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiElement.h"
@@ -284,6 +285,65 @@ TEST_F(MovementTest, JustAboveTheLimitNothingHappens) {
   world.player().transform.SetPosition(Vec3(40.0f, -2.4f, 40.0f));
   world.Step(1);
   EXPECT_NEAR(world.player().transform.Position().x, 40.0f, 0.05f);
+}
+
+// A phone turned a quarter to the left: what was at (x, y) on a w-wide portrait screen is at (y, w - x)
+Vec2 TurnedLeft(Vec2 at, float portraitWidth) { return Vec2(at.y, portraitWidth - at.x); }
+// And turned back: (x, y) on the landscape screen of height w is at (w - y, x) in portrait
+Vec2 TurnedBack(Vec2 at, float portraitWidth) { return Vec2(portraitWidth - at.y, at.x); }
+
+struct TurnStage {
+  const char* stage;
+  Vec2 screen;
+  Vec2 finger;
+};
+
+TEST_F(MovementTest, TurningToLandscapeAndBackMidDragKeepsTheStickUnderTheFinger) {
+  Input& input = world.engine().GetInput();
+  // Near the lower left, where a thumb steers: after the turn the old place lies far off the finger
+  const Vec2 press(120.0f, 200.0f);
+  const Vec2 held(150.0f, 220.0f);
+  const Vec2 landscape(960.0f, 540.0f);
+  const Vec2 portrait(540.0f, 960.0f);
+  const Vec2 turned = TurnedLeft(held, portrait.x);
+  const Vec2 movedThere = turned + Vec2(20.0f, -10.0f);
+  const TurnStage stages[] = {
+      {"held in portrait", portrait, held},
+      {"turned to landscape", landscape, turned},
+      {"moved in landscape", landscape, movedThere},
+      {"turned back to portrait", portrait, TurnedBack(movedThere, portrait.x)},
+  };
+  world.touch().Press(press);
+  world.Step(1);
+  for (const TurnStage& stage : stages) {
+    const bool turn = input.ScreenSize() != stage.screen;
+    if (turn) {
+      input.SetScreenSize(stage.screen);
+      // A frame on the new screen before the finger is reported there: the stick stays on the screen
+      world.Step(1);
+      const Vec2 waiting = Ui(movement().AnalogBase).ScreenPosition();
+      EXPECT_TRUE(waiting.x >= 62.5f && waiting.x <= stage.screen.x - 62.5f && waiting.y >= 62.5f &&
+                  waiting.y <= 0.7f * stage.screen.y)
+          << stage.stage << ": base at " << waiting.x << "," << waiting.y;
+    }
+    const Vec3 dragBefore = movement().vectorBase - Vec3(input.PointerPosition(), 0.0f);
+    world.touch().Move(stage.finger);
+    world.Step(1);
+    const Vec2 knob = Ui(movement().AnalogStick).ScreenPosition();
+    EXPECT_NEAR(stage.finger.x, knob.x, 0.01f) << stage.stage;
+    EXPECT_NEAR(stage.finger.y, knob.y, 0.01f) << stage.stage;
+    EXPECT_EQ(stage.screen.x, movement().ScreenWidth) << stage.stage;
+    if (turn) {
+      // The turn itself is no drag: the push goes on as it was
+      const Vec3 dragAfter = movement().vectorBase - Vec3(stage.finger, 0.0f);
+      EXPECT_NEAR(dragBefore.x, dragAfter.x, 0.01f) << stage.stage;
+      EXPECT_NEAR(dragBefore.y, dragAfter.y, 0.01f) << stage.stage;
+    }
+  }
+  EXPECT_TRUE(movement().MoveActive);
+  world.touch().Release();
+  world.Step(1);
+  EXPECT_FALSE(movement().AnalogBase->ActiveSelf());
 }
 
 TEST_F(MovementTest, TheSKeyAsksForAScreenshotNamedByANumberBelowAThousand) {
