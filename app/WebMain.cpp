@@ -26,6 +26,15 @@
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebStorage.h"
 #include "persistence/DataService.h"
+#include "platform/input/Input.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
+#include "player/Movement.h"
+#include "presentation/SoundButton.h"
+#include "presentation/StockInterface.h"
+#include "presentation/UIService.h"
+#include "production/Demand.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 #include "stock/Stock.h"
@@ -119,11 +128,51 @@ int Refuse(const std::string& line) {
   return 2;
 }
 
+// A UI element's centre as the page counts: CSS pixels from the top-left corner
+std::string PagePlace(dw::Engine& engine, const dw::UiElement& element) {
+  const dw::Input& input = engine.GetInput();
+  const dw::Vec2 at = input.ToPoints(element.ScreenPosition());
+  return "[" + std::to_string(at.x) + "," + std::to_string(input.ScreenPoints().y - at.y) + "]";
+}
+
+// Where the wood counter, the sound button, the first stand's label showing and the stick's knob are
+std::string UiPlaces(dw::Engine& engine) {
+  std::vector<std::string> places;
+  const auto& service = dw::game::HCService::instance;
+  if (service && service->uiService && !service->uiService->stockUIList.empty()) {
+    const auto& wood = service->uiService->stockUIList.front();
+    if (wood && wood->text && wood->text->Visible()) places.push_back("\"wood\":" + PagePlace(engine, *wood->text));
+  }
+  for (const dw::game::SoundButton* sound : engine.FindObjectsOfType<dw::game::SoundButton>()) {
+    if (sound->button && sound->button->Visible()) places.push_back("\"sound\":" + PagePlace(engine, *sound->button));
+    break;
+  }
+  const dw::Vec2 screen = engine.GetInput().ScreenSize();
+  for (const dw::game::Demand* demand : engine.FindObjectsOfType<dw::game::Demand>()) {
+    if (!demand->text || !demand->text->Visible()) continue;
+    // Any of it on screen: a label near an edge may be cut by it
+    const dw::Vec2 at = demand->text->ScreenPosition();
+    const dw::Vec2 half = demand->text->PixelSize() * 0.5f;
+    if (at.x + half.x < 0.0f || at.y + half.y < 0.0f || at.x - half.x > screen.x || at.y - half.y > screen.y) continue;
+    places.push_back("\"stand\":" + PagePlace(engine, *demand->text));
+    break;
+  }
+  for (const dw::game::Movement* movement : engine.FindObjectsOfType<dw::game::Movement>()) {
+    if (!movement->AnalogStick || !movement->AnalogStick->ActiveInHierarchy()) continue;
+    if (const auto* knob = movement->AnalogStick->GetComponent<dw::UiElement>()) {
+      places.push_back("\"knob\":" + PagePlace(engine, *knob));
+    }
+  }
+  std::string text = "{";
+  for (size_t i = 0; i < places.size(); ++i) text += (i == 0 ? "" : ",") + places[i];
+  return text + "}";
+}
+
 }  // namespace
 
 /// What the page (and a test driving it) can read of the game in play, as one line of JSON: the frame,
-/// the level and its chain position, the player's place, what the backpack holds by kind and whether
-/// a full-screen ad is open.
+/// the level and its chain position, the player's place, what the backpack holds by kind, whether
+/// a full-screen ad is open, the pixels per point, and where a few UI elements show ("ui", CSS pixels).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   static std::string text;
   text = "{}";
@@ -158,6 +207,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   if (const auto* ads = engine.FindModule<dw::LocalAdNetwork>()) {
     text += std::string(",\"adShowing\":") + (ads->IsShowing() ? "true" : "false");
   }
+  text += ",\"pointScale\":" + std::to_string(gGame->engine->GetInput().PointScale()) + ",\"ui\":" +
+          UiPlaces(*gGame->engine);
   text += "}";
   return text.c_str();
 }
