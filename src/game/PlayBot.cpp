@@ -80,7 +80,7 @@ void PlayBot::BeginFrame(Engine& engine) {
     Release();
     ++stepStart_;
     if (!ads->ClosesByItself() && ++adFrames_ >= kAdWaitFrames) {
-      const auto [low, high] = UiPass::AdCloseButton(engine.GetInput().ScreenSize());
+      const auto [low, high] = UiPass::AdCloseButton(engine.GetInput().ScreenSize(), engine.GetInput().PointScale());
       Record(ScriptedInput::Event::Kind::PointerDown, (low + high) * 0.5f);
       Record(ScriptedInput::Event::Kind::PointerUp, (low + high) * 0.5f);
       Log::Info("Bot: pressed the ad's close button at frame " + std::to_string(engine.FrameCount()));

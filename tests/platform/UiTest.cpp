@@ -7,6 +7,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiPass.h"
 #include "platform/ui/UiText.h"
 #include "support/TestHost.h"
 
@@ -82,6 +83,7 @@ TEST_F(UiTest, SizesAndOffsetsArePointsThatFollowTheScreensPointScale) {
       {"an empty window", {0.0f, 0.0f}, 0.0f, 1.0f},
       {"a phone's browser at pixel ratio 3", {1170.0f, 2532.0f}, 3.0f, 3.0f},
       {"a browser at pixel ratio 1", {390.0f, 844.0f}, 1.0f, 1.0f},
+      {"a small phone's browser at pixel ratio 3", {1080.0f, 1920.0f}, 3.0f, 3.0f},
   };
   for (const ScreenCase& c : cases) {
     if (c.pointScale > 0.0f) {
@@ -99,6 +101,9 @@ TEST_F(UiTest, SizesAndOffsetsArePointsThatFollowTheScreensPointScale) {
     // The press lands on the rectangle as large as drawn, not on one of the points' number of pixels
     EXPECT_TRUE(button.Contains(centre + Vec2(35.0f * k))) << c.screen;
     EXPECT_FALSE(button.Contains(centre + Vec2(37.0f * k))) << c.screen;
+    // The ad's close button is scaled to the screen, and never under a fingertip
+    const auto [low, high] = UiPass::AdCloseButton(c.pixels, input.PointScale());
+    EXPECT_GE((high.x - low.x) / k, 44.0f - 1e-3f) << c.screen;
   }
   input.SetScreenSize(Vec2(1170.0f, 2532.0f), 3.0f);
   EXPECT_THROW(input.SetScreenSize(Vec2(100.0f), 0.0f), std::logic_error);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/HCService.h"
 #include "core/TrackService.h"
 #include "persistence/DataService.h"
+#include "platform/base/JsonFile.h"
 #include "platform/animation/Animator.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiImage.h"
@@ -142,6 +147,45 @@ TEST(HudLabel, ArrivingOnAnIslandShowsItsLabel) {
   host.Step(3);
   EXPECT_EQ("Island III", host.ui().label->Text());
   EXPECT_FALSE(host.ui().labelAnimator->IsInState("Hidden")) << "the label animation runs";
+}
+
+// Every text and button the game ships, wherever it is laid out: text of at least 14 points, buttons a
+// fingertip's 44 points on each side (field defaults count where a file leaves them out)
+TEST(HudPoints, EveryShippedTextIsAtLeast14PointsAndEveryButtonAtLeast44) {
+  namespace fs = std::filesystem;
+  const fs::path assets = dw::test::GameHost::SourceAssets();
+  std::vector<std::string> small;
+  int texts = 0;
+  int buttons = 0;
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
+                                                                            const std::string& file) {
+    if (node.is_array()) {
+      for (const auto& item : node) walk(item, file);
+      return;
+    }
+    if (!node.is_object()) return;
+    const std::string type = node.contains("type") && node["type"].is_string() ? node["type"].get<std::string>() : "";
+    const nlohmann::json fields = node.contains("fields") ? node["fields"] : nlohmann::json::object();
+    if (type == "UiText") {
+      ++texts;
+      const int size = fields.value("fontSize", 24);
+      if (size < 14) small.push_back(file + ": text \"" + fields.value("text", "") + "\" of " + std::to_string(size) + " points");
+    } else if (type == "UiButton") {
+      ++buttons;
+      const std::vector<float> size = fields.value("size", std::vector<float>{100.0f, 100.0f});
+      if (size.size() != 2 || size[0] < 44.0f || size[1] < 44.0f) small.push_back(file + ": a button under 44 points");
+    }
+    for (const auto& [key, value] : node.items()) walk(value, file);
+  };
+  for (const char* folder : {"scenes", "templates"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(assets / folder)) {
+      if (entry.path().extension() != ".json") continue;
+      walk(dw::ReadJsonFile(entry.path(), entry.path().filename().string(), dw::kSceneFiles), entry.path().filename().string());
+    }
+  }
+  EXPECT_GT(texts, 5) << "the counters, the labels and the HUD's texts were found";
+  EXPECT_GT(buttons, 0) << "the sound button was found";
+  EXPECT_TRUE(small.empty()) << ::testing::PrintToString(small);
 }
 
 }  // namespace

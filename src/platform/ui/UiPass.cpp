@@ -33,8 +33,8 @@ UiPass::UiPass(std::filesystem::path assetsDir, const Registry& registry, Platfo
 
 UiPass::~UiPass() = default;
 
-std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen) {
-  const float side = std::max(48.0f, std::min(screen.x, screen.y) * 0.12f);
+std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen, float pointScale) {
+  const float side = std::max({48.0f, 44.0f * pointScale, std::min(screen.x, screen.y) * 0.12f});
   const Vec2 max(screen.x - side * 0.4f, screen.y - side * 0.4f);
   return {max - Vec2(side), max};
 }
@@ -149,7 +149,7 @@ void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) 
   gl.DrawUiQuad(gl.WhiteTexture(), Vec2(0.0f), screen, Vec2(0.0f), Vec2(1.0f), Color{0.05f, 0.06f, 0.1f, 0.92f});
   const bool rewarded = ads->ShowingFormat() == AdFormat::Rewarded;
   DrawText(gl, rewarded ? "Rewarded ad" : "Advertisement", titleSize, screen * 0.5f, Color{}, frame);
-  const auto [min, max] = AdCloseButton(screen);
+  const auto [min, max] = AdCloseButton(screen, engine.GetInput().PointScale());
   gl.DrawUiQuad(gl.WhiteTexture(), min, max, Vec2(0.0f), Vec2(1.0f), Color{0.9f, 0.9f, 0.92f, 1.0f});
   DrawText(gl, "X", static_cast<int>((max.y - min.y) * 0.6f), (min + max) * 0.5f, Color{0.1f, 0.1f, 0.12f, 1.0f},
            frame);

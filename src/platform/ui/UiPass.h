@@ -30,8 +30,9 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  /// Rectangle of the ad's close button on a screen of this size (min, max in pixels).
-  static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen);
+  /// Rectangle of the ad's close button on a screen of this size (min, max in pixels): 12 % of the short
+  /// side, and never under a fingertip's 44 points.
+  static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen, float pointScale = 1.0f);
   /// Rectangle of the banner's strip across the screen, at the top or the bottom (min, max in pixels).
   static std::pair<Vec2, Vec2> BannerStrip(Vec2 screen, bool top);
 

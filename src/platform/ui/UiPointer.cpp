@@ -48,7 +48,7 @@ UiButton* UiPointer::ButtonAt(Vec2 screenPoint) const {
 bool UiPointer::Press(Vec2 screenPoint) {
   LocalAdNetwork* ads = engine_->FindModule<LocalAdNetwork>();
   if (ads != nullptr && ads->IsShowing()) {
-    const auto [min, max] = UiPass::AdCloseButton(engine_->GetInput().ScreenSize());
+    const auto [min, max] = UiPass::AdCloseButton(engine_->GetInput().ScreenSize(), engine_->GetInput().PointScale());
     const bool onClose = screenPoint.x >= min.x && screenPoint.y >= min.y && screenPoint.x < max.x && screenPoint.y < max.y;
     if (onClose) ads->Close();
     return onClose;
