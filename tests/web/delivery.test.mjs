@@ -259,7 +259,8 @@ describe("the page on a phone: installing, loading, offline and updates", { skip
     const page = await openPhone();
     await waitForPlay(page);
     // Progress the game writes: the sound switch, stored once the frame that wrote it is done
-    await page.touchscreen.tap(372, 31);
+    // The sound switch, 52 and 92 points in from the top-right corner
+    await page.touchscreen.tap(390 - 52, 92);
     await page.waitForFunction(() => !JSON.parse(UTF8ToString(Module._driftwood_state())).soundOn, { polling: 200, timeout: 30000 });
     await page.waitForFunction(() => !Module.driftwoodStorage.changed && !Module.driftwoodStorage.running,
       { polling: 200, timeout: 30000 });
@@ -277,7 +278,8 @@ describe("the page on a phone: installing, loading, offline and updates", { skip
   test("a new build downloads in the background, runs from the next start, and leaves the progress alone", async () => {
     const page = await openPhone();
     await waitForPlay(page);
-    await page.touchscreen.tap(372, 31);
+    // The sound switch, 52 and 92 points in from the top-right corner
+    await page.touchscreen.tap(390 - 52, 92);
     await page.waitForFunction(() => !JSON.parse(UTF8ToString(Module._driftwood_state())).soundOn, { polling: 200, timeout: 30000 });
     await page.waitForFunction(() => !Module.driftwoodStorage.changed && !Module.driftwoodStorage.running,
       { polling: 200, timeout: 30000 });
