@@ -84,6 +84,7 @@ TEST_F(UiTest, SizesAndOffsetsArePointsThatFollowTheScreensPointScale) {
       {"a phone's browser at pixel ratio 3", {1170.0f, 2532.0f}, 3.0f, 3.0f},
       {"a browser at pixel ratio 1", {390.0f, 844.0f}, 1.0f, 1.0f},
       {"a small phone's browser at pixel ratio 3", {1080.0f, 1920.0f}, 3.0f, 3.0f},
+      {"a phone's browser turned to landscape", {2532.0f, 1170.0f}, 3.0f, 3.0f},
   };
   for (const ScreenCase& c : cases) {
     if (c.pointScale > 0.0f) {
@@ -104,6 +105,8 @@ TEST_F(UiTest, SizesAndOffsetsArePointsThatFollowTheScreensPointScale) {
     // The ad's close button is scaled to the screen, and never under a fingertip
     const auto [low, high] = UiPass::AdCloseButton(c.pixels, input.PointScale());
     EXPECT_GE((high.x - low.x) / k, 44.0f - 1e-3f) << c.screen;
+    const auto [stripLow, stripHigh] = UiPass::BannerStrip(c.pixels, false, input.PointScale());
+    EXPECT_GE((stripHigh.y - stripLow.y) / k, 50.0f - 1e-3f) << c.screen << ": the banner is a phone's 50 points high";
   }
   input.SetScreenSize(Vec2(1170.0f, 2532.0f), 3.0f);
   EXPECT_THROW(input.SetScreenSize(Vec2(100.0f), 0.0f), std::logic_error);

@@ -39,8 +39,8 @@ std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen, float pointScale) {
   return {max - Vec2(side), max};
 }
 
-std::pair<Vec2, Vec2> UiPass::BannerStrip(Vec2 screen, bool top) {
-  const float height = std::max(50.0f, screen.y * 0.06f);
+std::pair<Vec2, Vec2> UiPass::BannerStrip(Vec2 screen, bool top, float pointScale) {
+  const float height = std::max({50.0f, 50.0f * pointScale, screen.y * 0.06f});
   const float y = top ? screen.y - height : 0.0f;
   return {Vec2(0.0f, y), Vec2(screen.x, y + height)};
 }
@@ -133,23 +133,26 @@ int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
 void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) {
   LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>();
   if (ads == nullptr) return;
-  const int titleSize = std::max(18, static_cast<int>(screen.y * 0.04f));
+  // Scaled to the screen, and never smaller than a phone's readable 18 and 14 points
+  const float point = engine.GetInput().PointScale();
+  const int titleSize = static_cast<int>(std::max({18.0f, 18.0f * point, screen.y * 0.04f}));
+  const int bannerSize = std::max(titleSize / 2 + 4, static_cast<int>(std::lround(14.0f * point)));
   if (ads->BannerShowing()) {
-    const auto [low, high] = BannerStrip(screen, ads->GetBannerPosition() == BannerPosition::TopCenter);
+    const auto [low, high] = BannerStrip(screen, ads->GetBannerPosition() == BannerPosition::TopCenter, point);
     const float height = high.y - low.y;
     const float width = std::min(screen.x, height * 6.4f);
     const float y = low.y;
     gl.DrawUiQuad(gl.WhiteTexture(), low, high, Vec2(0.0f), Vec2(1.0f), ads->BannerBackgroundColor());
     const float x = (screen.x - width) * 0.5f;
     gl.DrawUiQuad(gl.WhiteTexture(), Vec2(x, y), Vec2(x + width, y + height), Vec2(0.0f), Vec2(1.0f), Color{});
-    DrawText(gl, "Banner ad", titleSize / 2 + 4, Vec2(screen.x * 0.5f, y + height * 0.5f),
+    DrawText(gl, "Banner ad", bannerSize, Vec2(screen.x * 0.5f, y + height * 0.5f),
              Color{0.25f, 0.25f, 0.3f, 1.0f}, frame);
   }
   if (!ads->IsShowing()) return;
   gl.DrawUiQuad(gl.WhiteTexture(), Vec2(0.0f), screen, Vec2(0.0f), Vec2(1.0f), Color{0.05f, 0.06f, 0.1f, 0.92f});
   const bool rewarded = ads->ShowingFormat() == AdFormat::Rewarded;
   DrawText(gl, rewarded ? "Rewarded ad" : "Advertisement", titleSize, screen * 0.5f, Color{}, frame);
-  const auto [min, max] = AdCloseButton(screen, engine.GetInput().PointScale());
+  const auto [min, max] = AdCloseButton(screen, point);
   gl.DrawUiQuad(gl.WhiteTexture(), min, max, Vec2(0.0f), Vec2(1.0f), Color{0.9f, 0.9f, 0.92f, 1.0f});
   DrawText(gl, "X", static_cast<int>((max.y - min.y) * 0.6f), (min + max) * 0.5f, Color{0.1f, 0.1f, 0.12f, 1.0f},
            frame);

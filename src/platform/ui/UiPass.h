@@ -33,8 +33,9 @@ class UiPass {
   /// Rectangle of the ad's close button on a screen of this size (min, max in pixels): 12 % of the short
   /// side, and never under a fingertip's 44 points.
   static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen, float pointScale = 1.0f);
-  /// Rectangle of the banner's strip across the screen, at the top or the bottom (min, max in pixels).
-  static std::pair<Vec2, Vec2> BannerStrip(Vec2 screen, bool top);
+  /// Rectangle of the banner's strip across the screen, at the top or the bottom (min, max in pixels): 6 %
+  /// of the height, and never under 50 points.
+  static std::pair<Vec2, Vec2> BannerStrip(Vec2 screen, bool top, float pointScale = 1.0f);
 
   /// Draws the canvas; returns the number of elements drawn.
   int Draw(Engine& engine, GlBackend& gl, Vec2 screen);

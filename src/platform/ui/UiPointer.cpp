@@ -56,7 +56,8 @@ bool UiPointer::Press(Vec2 screenPoint) {
   // The banner is a strip of its own on top of the game: a press on it is the banner's
   if (ads != nullptr && ads->BannerShowing()) {
     const auto [low, high] = UiPass::BannerStrip(engine_->GetInput().ScreenSize(),
-                                                 ads->GetBannerPosition() == BannerPosition::TopCenter);
+                                                 ads->GetBannerPosition() == BannerPosition::TopCenter,
+                                                 engine_->GetInput().PointScale());
     if (screenPoint.x >= low.x && screenPoint.y >= low.y && screenPoint.x < high.x && screenPoint.y < high.y) {
       return true;
     }
