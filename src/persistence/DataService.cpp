@@ -79,23 +79,27 @@ std::optional<std::vector<bool>> DataService::UnlockListFromJson(std::string_vie
   return std::move(reader.flags);
 }
 
-int32_t DataService::ReadInt(std::string_view key, int32_t fallback) {
+DataService::StoredInt DataService::ReadInt(std::string_view key, int32_t fallback) {
   const dw::KeyValueStore::Value stored = GetEngine().Store().Get(key);
   using Type = dw::KeyValueStore::Value::Type;
+  constexpr int64_t kHighest = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
   int64_t whole = 0;
   bool readable = false;
   std::string shown;
   switch (stored.type) {
-    case Type::Missing: return fallback;
+    case Type::Missing: return StoredInt{fallback, {}};
     case Type::Integer:
       whole = stored.integer;
       readable = true;
-      shown = std::to_string(whole);
       break;
     case Type::Real: {
-      // A whole number the store happens to keep as a real is still that number
-      readable = std::isfinite(stored.real) && std::trunc(stored.real) == stored.real && std::fabs(stored.real) < 9e18;
-      if (readable) whole = static_cast<int64_t>(stored.real);
+      // A whole number the store happens to keep as a real is still that number; one past 64 bits is as far
+      // out of what the game uses as the largest that fits
+      readable = std::isfinite(stored.real) && std::trunc(stored.real) == stored.real;
+      if (readable) {
+        whole = stored.real >= 9e18 ? kHighest : stored.real <= -9e18 ? kLowest : static_cast<int64_t>(stored.real);
+      }
       std::ostringstream text;
       text << stored.real;
       shown = text.str();
@@ -106,25 +110,28 @@ int32_t DataService::ReadInt(std::string_view key, int32_t fallback) {
       const char* begin = stored.text.data();
       const char* end = begin + stored.text.size();
       const auto [at, failure] = std::from_chars(begin, end, whole);
-      readable = failure == std::errc() && at == end && !stored.text.empty();
+      readable = (failure == std::errc() || failure == std::errc::result_out_of_range) && at == end && !stored.text.empty();
+      if (failure == std::errc::result_out_of_range) whole = stored.text.front() == '-' ? kLowest : kHighest;
       shown = "'" + stored.text.substr(0, 60) + (stored.text.size() > 60 ? "...'" : "'");
       break;
     }
     case Type::Blob: shown = "a blob of " + std::to_string(stored.text.size()) + " bytes"; break;
   }
-  const bool inRange = whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max();
-  if (readable && inRange) return static_cast<int32_t>(whole);
-  dw::Log::Error("Progress store: \"" + std::string(key) + "\" holds " + shown +
-                 (readable ? ", out of range" : ", not a whole number") + "; using " + std::to_string(fallback));
+  // A number, however large, is brought within bounds by the caller like any other
+  if (readable) return StoredInt{whole, shown};
+  dw::Log::Error("Progress store: \"" + std::string(key) + "\" holds " + shown + ", not a whole number; using " +
+                 std::to_string(fallback));
   // The stored value stays on disk until this run has a value of its own for the key
   unreadable_[std::string(key)] = fallback;
-  return fallback;
+  return StoredInt{fallback, {}};
 }
 
-int32_t DataService::Bound(std::string_view key, int32_t value, int32_t low, int32_t high) const {
-  if (value >= low && value <= high) return value;
-  const int32_t bounded = std::clamp(value, low, high);
-  dw::Log::Error("Progress store: \"" + std::string(key) + "\" holds " + std::to_string(value) +
+int32_t DataService::Bound(std::string_view key, const StoredInt& stored, int32_t low, int32_t high) {
+  const int64_t value = stored.whole;
+  if (value >= low && value <= high) return static_cast<int32_t>(value);
+  const int32_t bounded = static_cast<int32_t>(std::clamp<int64_t>(value, low, high));
+  const std::string shown = stored.shown.empty() ? std::to_string(value) : stored.shown;
+  dw::Log::Error("Progress store: \"" + std::string(key) + "\" holds " + shown +
                  ", outside what the game can use (" + std::to_string(low) + " to " + std::to_string(high) +
                  "); using " + std::to_string(bounded));
   return bounded;
@@ -133,20 +140,6 @@ int32_t DataService::Bound(std::string_view key, int32_t value, int32_t low, int
 int32_t DataService::ToolLevelCap() {
   // Each hit of a contact needs a free slot, and no backpack has more than this many
   return Backpack::stockFixedLength;
-}
-
-void DataService::BoundToTables() {
-  // The converter, backpack and colour tables read their last entry for any higher number, so only a
-  // ceiling far above play keeps the raises from overflowing
-  MaxWoodConverterLevel = Bound("MaxWoodConverterLevel", MaxWoodConverterLevel, 0, kLevelCeiling);
-  MaxStoneConverterLevel = Bound("MaxStoneConverterLevel", MaxStoneConverterLevel, 0, kLevelCeiling);
-  WoodConverterLevel = Bound("WoodConverterLevel", WoodConverterLevel, 0, kLevelCeiling);
-  StoneConverterLevel = Bound("StoneConverterLevel", StoneConverterLevel, 0, kLevelCeiling);
-  currentLevel = Bound("currentLevel", currentLevel, 0, kLevelCeiling);
-  BackpackLevel = Bound("BackpackLevel", BackpackLevel, 0, kLevelCeiling);
-  AxeToolsLevel = Bound("AxeToolsLevel", AxeToolsLevel, 1, ToolLevelCap());
-  PickaxeToolsLevel = Bound("PickaxeToolsLevel", PickaxeToolsLevel, 1, ToolLevelCap());
-  currentColor = Bound("currentColor", currentColor, 0, kLevelCeiling);
 }
 
 void DataService::LoadData() {
@@ -164,19 +157,32 @@ void DataService::LoadData() {
   } else {
     unlockList.assign(kUnlockCount, false);
   }
-  MaxWoodConverterLevel = ReadInt("MaxWoodConverterLevel", 1);
-  MaxStoneConverterLevel = ReadInt("MaxStoneConverterLevel", 1);
-  WoodConverterLevel = ReadInt("WoodConverterLevel", 0);
-  StoneConverterLevel = ReadInt("StoneConverterLevel", 0);
-  levelProgress = ReadInt("levelProgress", 0);
+  // Every number is read first, in the store's order, then brought within what the game can use before any
+  // component sees it: a level the tables can't honour would make loops run away or reads fail. The
+  // converter, backpack and colour tables read their last entry for any higher number, so only a ceiling
+  // far above play keeps the raises from overflowing
+  const StoredInt maxWood = ReadInt("MaxWoodConverterLevel", 1);
+  const StoredInt maxStone = ReadInt("MaxStoneConverterLevel", 1);
+  const StoredInt wood = ReadInt("WoodConverterLevel", 0);
+  const StoredInt stone = ReadInt("StoneConverterLevel", 0);
+  const StoredInt progress = ReadInt("levelProgress", 0);
   SoundOn = store.GetInt("soundOn", 1) == 1;
-  currentLevel = ReadInt("currentLevel", 0);
-  BackpackLevel = ReadInt("BackpackLevel", 0);
-  AxeToolsLevel = ReadInt("AxeToolsLevel", 1);
-  PickaxeToolsLevel = ReadInt("PickaxeToolsLevel", 1);
-  currentColor = ReadInt("currentColor", 0);
-  // Before any component sees them: a level the tables can't honour would make loops run away or reads fail
-  BoundToTables();
+  const StoredInt level = ReadInt("currentLevel", 0);
+  const StoredInt backpack = ReadInt("BackpackLevel", 0);
+  const StoredInt axe = ReadInt("AxeToolsLevel", 1);
+  const StoredInt pickaxe = ReadInt("PickaxeToolsLevel", 1);
+  const StoredInt color = ReadInt("currentColor", 0);
+  MaxWoodConverterLevel = Bound("MaxWoodConverterLevel", maxWood, 0, kLevelCeiling);
+  MaxStoneConverterLevel = Bound("MaxStoneConverterLevel", maxStone, 0, kLevelCeiling);
+  WoodConverterLevel = Bound("WoodConverterLevel", wood, 0, kLevelCeiling);
+  StoneConverterLevel = Bound("StoneConverterLevel", stone, 0, kLevelCeiling);
+  // Past the island's chain is the island's business: it counts as finished there
+  levelProgress = Bound("levelProgress", progress, 0, kLevelCeiling);
+  currentLevel = Bound("currentLevel", level, 0, kLevelCeiling);
+  BackpackLevel = Bound("BackpackLevel", backpack, 0, kLevelCeiling);
+  AxeToolsLevel = Bound("AxeToolsLevel", axe, 1, ToolLevelCap());
+  PickaxeToolsLevel = Bound("PickaxeToolsLevel", pickaxe, 1, ToolLevelCap());
+  currentColor = Bound("currentColor", color, 0, kLevelCeiling);
   loaded_ = true;
   dw::Log::Info("Data loaded successfuly");
 }

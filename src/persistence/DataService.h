@@ -75,13 +75,16 @@ class DataService : public dw::Component {
   static std::optional<std::vector<bool>> UnlockListFromJson(std::string_view text);
 
  private:
-  /// A stored integer; a whole number kept as text or as a real reads as that number, anything else is reported
-  /// and gives `fallback`.
-  int32_t ReadInt(std::string_view key, int32_t fallback);
-  /// `value` brought within [low, high], reported when it was outside.
-  int32_t Bound(std::string_view key, int32_t value, int32_t low, int32_t high) const;
-  /// Brings every read level and colour within what the game can use, before any component sees them.
-  void BoundToTables();
+  /// A whole number read from the store, with how to show it when it was kept as text or as a real.
+  struct StoredInt {
+    int64_t whole = 0;
+    std::string shown;
+  };
+  /// A stored integer; a whole number kept as text or as a real reads as that number (one beyond 64 bits as
+  /// the nearest that fits), anything else is reported and gives `fallback`.
+  StoredInt ReadInt(std::string_view key, int32_t fallback);
+  /// `stored` brought within [low, high], reported when it was outside.
+  static int32_t Bound(std::string_view key, const StoredInt& stored, int32_t low, int32_t high);
 
   /// Keys whose stored value could not be read, with the value used instead; saves leave them as stored
   /// until the run changes that value, so nothing the player had is lost to a default.

@@ -232,14 +232,44 @@ TEST_F(DataServiceTest, AMissingUnlockListBehindTheMarkerFallsBack) {
   EXPECT_TRUE(host.log().HasError("skinList"));
 }
 
-TEST_F(DataServiceTest, AnIntegerOutOfRangeFallsBackToItsDefaultWithAnError) {
-  Store().SetInt("currentLevel", int64_t{1} << 40);
-  Store().SetInt("AxeToolsLevel", -(int64_t{1} << 40));
-  DataService& data = Loaded();
-  EXPECT_EQ(0, data.currentLevel);
-  EXPECT_EQ(1, data.AxeToolsLevel);
-  EXPECT_TRUE(host.log().HasError("currentLevel"));
-  EXPECT_TRUE(host.log().HasError("AxeToolsLevel"));
+// However far out, a whole number is brought within bounds like one just past them, never swapped for a
+// default: a currentLevel past 32 bits must not send the player back to the first island
+TEST_F(DataServiceTest, AWholeNumberBeyond32BitsIsBoundedLikeTheRest) {
+  struct Case {
+    const char* key;
+    const char* literal;
+    const char* shown;
+    int32_t DataService::*field;
+    int32_t used;
+  };
+  const Case cases[] = {
+      {"currentLevel", "2147483648", "2147483648", &DataService::currentLevel, DataService::kLevelCeiling},
+      {"currentLevel", "1099511627776", "1099511627776", &DataService::currentLevel, DataService::kLevelCeiling},
+      {"levelProgress", "9223372036854775807", "9223372036854775807", &DataService::levelProgress, DataService::kLevelCeiling},
+      {"AxeToolsLevel", "-1099511627776", "-1099511627776", &DataService::AxeToolsLevel, 1},
+      {"BackpackLevel", "'99999999999999999999'", "'99999999999999999999'", &DataService::BackpackLevel, DataService::kLevelCeiling},
+      {"StoneConverterLevel", "'-99999999999999999999'", "'-99999999999999999999'", &DataService::StoneConverterLevel, 0},
+      {"MaxWoodConverterLevel", "1e30", "1e+30", &DataService::MaxWoodConverterLevel, DataService::kLevelCeiling},
+      {"currentColor", "-4294967296.0", "-4.29497e+09", &DataService::currentColor, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.literal);
+    host.log().Clear();
+    dw::test::WriteRawValue(Store().Path(), c.key, c.literal);
+    DataService& data = Loaded();
+    EXPECT_EQ(c.used, data.*c.field);
+    std::vector<std::string> errors;
+    for (const dw::LogLine& line : host.log().Lines()) {
+      if (line.error) errors.push_back(line.text);
+    }
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find(std::string("\"") + c.key + "\" holds " + c.shown + ", outside"))
+        << errors[0];
+    data.SaveData();
+    EXPECT_EQ(c.used, Store().GetInt(c.key, -7)) << "saved as the run uses it, as any bounded value";
+    data.Owner().SetActive(false);
+    Store().DeleteKey(c.key);
+  }
 }
 
 TEST_F(DataServiceTest, AWholeNumberHeldAsTextOrAsARealReadsAsThatNumber) {
@@ -303,6 +333,8 @@ TEST_F(DataServiceTest, StoredLevelsAreBroughtWithinWhatTheGameCanUseBeforeAnyon
       {"StoneConverterLevel", -1, &DataService::StoneConverterLevel, 0},
       {"currentLevel", 2147483647, &DataService::currentLevel, DataService::kLevelCeiling},
       {"currentColor", -2, &DataService::currentColor, 0},
+      {"levelProgress", 2147483647, &DataService::levelProgress, DataService::kLevelCeiling},
+      {"levelProgress", -1, &DataService::levelProgress, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
