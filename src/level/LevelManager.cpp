@@ -64,9 +64,47 @@ void LevelManager::PrepareLevel() {
                    " is below 0; the level starts from its first element");
     data.levelProgress = 0;
   }
-  // The chain was finished before the app closed: move on, then prepare this scene as a fresh level
-  if (static_cast<size_t>(data.levelProgress) >= levelChainObjects.size()) LevelFinished();
+  FindChains();
 
+  const size_t count = levelChains.size();
+  const size_t current = static_cast<size_t>(data.levelProgress);
+  // The chain was finished before the app closed, or the island has fewer elements than when it was saved:
+  // the island is over. It stands done, as the player left it, while the black screen runs; nothing on it
+  // stays open, so nothing done there in the last moments counts towards the next island
+  if (current >= count) {
+    if (current > count) {
+      dw::Log::Info("LevelManager: the stored levelProgress " + std::to_string(current) + " is past the " +
+                    std::to_string(count) + " elements of this island; it counts as finished");
+    }
+    RestoreFinishedIsland();
+    LevelFinished();
+    HCService::instance->trackService->Fire("SplashOff");
+    return;
+  }
+
+  for (size_t i = current + 1; i < count; ++i) {
+    if (levelChains[i]) levelChains[i]->LockChain();
+  }
+  for (size_t i = 0; i < current; ++i) {
+    if (levelChains[i]) levelChains[i]->LoadCompletedChain();
+  }
+  if (levelChains[current]) levelChains[current]->ChainAvailable();
+
+  // Optional locks are open from the start, whatever the main chain's position; a flag the stored list
+  // does not hold counts as not completed
+  for (size_t k = 0; k < optionalLocks.size(); ++k) {
+    if (!optionalLocks[k]) continue;
+    if (OptionalLockCompleted(k)) {
+      optionalLocks[k]->LoadCompletedChain();
+    } else {
+      optionalLocks[k]->ChainAvailable();
+    }
+  }
+
+  HCService::instance->trackService->Fire("SplashOff");
+}
+
+void LevelManager::FindChains() {
   converterList.clear();
   levelChains.clear();
   optionalLocks.clear();
@@ -77,30 +115,26 @@ void LevelManager::PrepareLevel() {
   for (size_t i = 0; i < optionalLockObjects.size(); ++i) {
     optionalLocks.push_back(ChainOf(optionalLockObjects[i], "optionalLockObjects", i));
   }
+}
 
-  const size_t count = levelChains.size();
-  const size_t current = static_cast<size_t>(data.levelProgress);
-  for (size_t i = current + 1; i < count; ++i) {
-    if (levelChains[i]) levelChains[i]->LockChain();
+void LevelManager::RestoreFinishedIsland() {
+  for (const dw::Ref<LevelChain>& chain : levelChains) {
+    if (chain) chain->LoadCompletedChain();
   }
-  for (size_t i = 0; i < current && i < count; ++i) {
-    if (levelChains[i]) levelChains[i]->LoadCompletedChain();
-  }
-  if (current < count && levelChains[current]) levelChains[current]->ChainAvailable();
-
-  // Optional locks are open from the start, whatever the main chain's position; a flag the stored list
-  // does not hold counts as not completed
+  // An optional lock still open would record its flag in the next island's list
   for (size_t k = 0; k < optionalLocks.size(); ++k) {
     if (!optionalLocks[k]) continue;
-    const bool completed = k < data.unlockList.size() && data.unlockList[k];
-    if (completed) {
+    if (OptionalLockCompleted(k)) {
       optionalLocks[k]->LoadCompletedChain();
     } else {
-      optionalLocks[k]->ChainAvailable();
+      optionalLocks[k]->LockChain();
     }
   }
+}
 
-  HCService::instance->trackService->Fire("SplashOff");
+bool LevelManager::OptionalLockCompleted(size_t k) const {
+  const std::vector<bool>& flags = HCService::Data().unlockList;
+  return k < flags.size() && flags[k];
 }
 
 void LevelManager::ChainContinue() {

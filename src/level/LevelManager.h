@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "level/LevelChain.h"
@@ -51,6 +52,13 @@ class LevelManager : public dw::Component {
   void RefreshConverters();
 
  private:
+  /// Rebuilds `converterList`, `levelChains` and `optionalLocks` from the loaded scenes and the configured objects.
+  void FindChains();
+  /// Shows a restored island whose chain is already done: every element done, optional locks as stored,
+  /// none of them open.
+  void RestoreFinishedIsland();
+  /// Whether the stored unlock list marks optional lock `k` as completed.
+  bool OptionalLockCompleted(size_t k) const;
   /// Waits, reports the finished game and loads the level scene of the new level.
   dw::Routine LevelFinishRoutine();
 };

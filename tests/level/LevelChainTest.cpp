@@ -248,11 +248,17 @@ TEST_F(LevelChainTest, AFinishedChainStoredFromAnEarlierRunFinishesTheLevelAtOnc
   EXPECT_EQ(data().currentLevel, 1);
   EXPECT_EQ(data().levelProgress, 0);
   EXPECT_EQ(data().unlockList, (std::vector<bool>{false, false, false}));
-  EXPECT_EQ(Docks(), (std::vector<Look>{A, L, L, L, L})) << "the scene is prepared as a fresh level";
-  EXPECT_EQ(Locks(), (std::vector<Look>{A, A, A}));
+  // The island stands done while the black screen runs, as the player left it: nothing on it is open, so
+  // nothing done there counts towards the next island
+  EXPECT_EQ(Docks(), (std::vector<Look>{C, C, C, C, C}));
+  EXPECT_EQ(Locks(), (std::vector<Look>{C, L, C}));
+  EXPECT_TRUE(rig().log().Contains("SplashOff is Fired"));
 
   ASSERT_TRUE(rig().StepUntil([&] { return rig().log().Count("SplashOff is Fired") == 2; }));
   EXPECT_EQ(rig().game().LoadedSceneNames(), (std::vector<std::string>{"Splash", "Level 1"}));
+  EXPECT_EQ(data().currentLevel, 1) << "finished once";
+  EXPECT_EQ(Docks(), (std::vector<Look>{A, L, L, L, L})) << "the next island starts fresh";
+  EXPECT_EQ(Locks(1), std::vector<Look>{A});
 }
 
 // What a step earns is in the store file the moment the step is made, not at the next pause: a second
@@ -377,7 +383,7 @@ TEST_F(LevelChainTest, DebugKeyRReloadsTheLevelScene) {
 
 TEST_F(LevelChainTest, NegativeStoredProgressStartsTheLevelFromItsFirstElement) {
   Boot(Stored({FiveDocks()}, -3));
-  EXPECT_TRUE(rig().log().HasError("levelProgress -3"));
+  EXPECT_TRUE(rig().log().HasError("\"levelProgress\" holds -3"));
   EXPECT_EQ(data().levelProgress, 0);
   EXPECT_EQ(Docks(), (std::vector<Look>{A, L, L, L, L}));
 }
