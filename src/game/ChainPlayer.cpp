@@ -26,6 +26,9 @@ namespace dw::game {
 
 namespace {
 
+// A node counts as ahead within this angle of the player's facing (about 37 degrees)
+constexpr float kAheadCosine = 0.8f;
+
 int Carried(StockType kind) {
   int count = 0;
   for (const Ref<Stock>& stock : HCService::instance->mechanicManager->backpack->stockList) {
@@ -104,14 +107,27 @@ Seed* NearestReachableNode(PlayBot& bot, StockType kind) {
   return nodes.front().second;
 }
 
-// Chopping or mining: walk up to the nearest node that has something left and stand there
+// Whether `at` lies ahead of the player, where a swing strikes
+bool Ahead(PlayBot& bot, const Vec3& at) {
+  const Vec3 forward = HCService::instance->mechanicManager->playerObject->transform.Forward();
+  const Vec3 here = bot.PlayerPosition();
+  const Vec2 toNode(at.x - here.x, at.z - here.z);
+  const Vec2 facing(forward.x, forward.z);
+  if (glm::length(toNode) < 0.01f || glm::length(facing) < 0.01f) return true;
+  return glm::dot(glm::normalize(toNode), glm::normalize(facing)) > kAheadCosine;
+}
+
+// Chopping or mining: walk up to the nearest node that has something left and stand there facing it. A
+// node beside or behind the player (one walked past, or grown back there) is in the slasher's reach all the
+// same and starts swing after swing that strike the air in front: push towards it until the player turns
 bool Harvest(PlayBot& bot, StockType kind) {
   Seed* node = NearestReachableNode(bot, kind);
   if (node == nullptr) {
     bot.Release();
     return false;
   }
-  bot.Steer(node->GetTransform().Position(), 1.05f);
+  const Vec3 at = node->GetTransform().Position();
+  bot.Steer(at, Ahead(bot, at) ? 1.05f : 0.0f);
   return false;
 }
 

@@ -10,6 +10,8 @@
 #include "game/PlayBot.h"
 #include "persistence/DataService.h"
 #include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
+#include "stock/MechanicManager.h"
 #include "support/GameHost.h"
 
 namespace dw::test {
@@ -35,6 +37,32 @@ TEST(BotReach, RestoredBesideAnUnreachableIsletTheBotMinesARockOnTheRing) {
   EXPECT_FALSE(game.log().Contains("Rock 7Mined")) << "the islet's rock cannot be reached";
   EXPECT_FALSE(bot.Failed());
   EXPECT_EQ(game.data().levelProgress, 4);
+}
+
+// Where a long run once stood for good: on the first stone island, the smelter's upgrade wanting iron and
+// nothing carried, the player had just walked past a rock that grew back beside it. Within reach of the
+// slasher's sweep but behind the swing, the rock drew swing after swing that struck the air, and the bot,
+// close enough by its measure, waited there.
+TEST(BotReach, ARockBehindThePlayerIsFacedAndMined) {
+  GameHostOptions options;
+  options.storeInts = {{"currentLevel", 1},          {"levelProgress", 2},          {"WoodConverterLevel", 1},
+                       {"StoneConverterLevel", 2},   {"MaxWoodConverterLevel", 2}, {"MaxStoneConverterLevel", 3},
+                       {"BackpackLevel", 2},         {"AxeToolsLevel", 2},          {"PickaxeToolsLevel", 2}};
+  GameHost game(options);
+  ASSERT_TRUE(game.StartAndPlay());
+  ASSERT_EQ(game.LoadedSceneNames().back(), "Level 1");
+  // Where the run stood: Rock 1 (at x 1, z -6.5) a metre away, behind the player's right shoulder
+  SceneObject& player = *game.mechanics().playerObject;
+  player.transform.SetPosition(Vec3(1.95f, player.transform.Position().y, -6.09f));
+  player.transform.SetRotation(math::LookRotation(glm::normalize(Vec3(0.86f, 0.0f, -0.52f))));
+  game.Step(2);
+  game.log().Clear();
+
+  auto& bot = static_cast<PlayBot&>(game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(1))));
+  EXPECT_TRUE(game.StepUntil([&] { return game.log().Contains("Rock 1Mined"); }, 60 * 5))
+      << "the bot stood beside the rock while the swings missed it";
+  EXPECT_FALSE(bot.Failed());
+  EXPECT_EQ(game.data().levelProgress, 2);
 }
 
 }  // namespace
