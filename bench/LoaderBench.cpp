@@ -11,10 +11,19 @@
 #include "platform/PlatformTypes.h"
 #include "platform/base/Log.h"
 #include "platform/object/ObjectTemplate.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Registry.h"
 
 namespace {
 
 class Marker : public dw::Component {};
+
+// Names another object of the file
+class Linker : public dw::Component {
+ public:
+  dw::Ref<Linker> other;
+  static void Describe(dw::TypeBuilder<Linker>& type) { type.Field("other", &Linker::other); }
+};
 
 std::string WideTemplate(int64_t components) {
   std::string text = R"({"name": "Wide", "components": [)";
@@ -61,12 +70,14 @@ std::string WideScene(int64_t objects) {
   std::string text = R"({"objects": [)";
   for (int64_t i = 0; i < objects; ++i) {
     if (i > 0) text += ", ";
-    text += R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Marker"}]})";
+    text += R"({"name": "O)" + std::to_string(i) + R"(", "components": [{"type": "Linker", "fields": {"other": "O)" +
+            std::to_string(objects - 1) + R"("}}]})";
   }
   return text + "]}";
 }
 
-// A scene file with one long list of objects, loaded beside an empty scene and unloaded again
+// A scene file with one long list of objects, each naming the last one in a reference, loaded beside
+// an empty scene and unloaded again
 void BM_LoadSceneWithObjects(benchmark::State& state) {
   dw::Log::SetEcho(false);
   const std::filesystem::path folder =
@@ -82,6 +93,7 @@ void BM_LoadSceneWithObjects(benchmark::State& state) {
     dw::Engine engine(options);
     dw::InstallPlatform(engine);
     engine.GetRegistry().AddComponent<Marker>("Marker");
+    engine.GetRegistry().AddComponent<Linker>("Linker");
     engine.Boot();
     engine.RunFrame();
     for (auto _ : state) {

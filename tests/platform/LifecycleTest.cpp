@@ -220,6 +220,32 @@ TEST_F(LifecycleTest, ReferencesInSceneFilesResolveAcrossTheFile) {
   EXPECT_EQ("d", ProbeOf("A").other->label);
 }
 
+TEST_F(LifecycleTest, ReferencesFindTheFirstObjectOfANameByTheNamesObjectsEndUpWith) {
+  host.WriteAsset("templates/Pair.json", R"({"name": "Pair", "components": [{"type": "Probe",
+      "fields": {"label": "pair", "other": "Child"}}],
+      "children": [{"name": "Child", "components": [{"type": "Probe", "fields": {"label": "child"}}]}]})");
+  const std::pair<const char*, const char*> readers[] = {
+      {"Twin", "twin-1"}, {"Renamed/Child", "child"}, {"Renamed/", "pair"}, {"Twin/Twin", "inner-1"}};
+  std::string objects = R"({"name": "Twin", "components": [{"type": "Probe", "fields": {"label": "twin-1"}}],
+      "children": [{"name": "Twin", "components": [{"type": "Probe", "fields": {"label": "inner-1"}}]},
+                   {"name": "Twin", "components": [{"type": "Probe", "fields": {"label": "inner-2"}}]}]},
+      {"name": "Twin", "components": [{"type": "Probe", "fields": {"label": "twin-2"}}]},
+      {"template": "templates/Pair.json", "name": "Renamed"})";
+  for (size_t i = 0; i < std::size(readers); ++i) {
+    objects += R"(, {"name": "Reader)" + std::to_string(i) + R"(", "components": [{"type": "Probe", "fields": {"other": ")" +
+               readers[i].first + R"("}}]})";
+  }
+  host.WriteScenes({{"Main", R"({"objects": [)" + objects + "]}"}});
+  host.Start();
+  host.Step(1);
+  ASSERT_FALSE(host.engine().HadRefusedAsset()) << host.log().Lines().back().text;
+  for (size_t i = 0; i < std::size(readers); ++i) {
+    const Probe& reader = ProbeOf("Reader" + std::to_string(i));
+    ASSERT_TRUE(reader.other) << readers[i].first;
+    EXPECT_EQ(readers[i].second, reader.other->label) << readers[i].first;
+  }
+}
+
 TEST_F(LifecycleTest, TemplateCopiesAreIndependentAndTheirReferencesStayInside) {
   host.WriteAsset("templates/Pair.json", R"({"name": "Pair", "components": [{"type": "Probe",
       "fields": {"label": "root", "other": "Child"}}],

@@ -59,15 +59,7 @@ std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::BuildScene(const nlohma
   if (!objects.is_array()) top.Fail("\"objects\" must be a list");
 
   // Scene paths start at a root object of this file
-  Resolver sceneResolver = [this](std::string_view path) -> SceneObject* {
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    for (const auto& object : objects_) {
-      if (object->Parent() != nullptr || object->Name() != first) continue;
-      return slash == std::string_view::npos ? object.get() : object->Find(path.substr(slash + 1));
-    }
-    return nullptr;
-  };
+  Resolver sceneResolver = [this](std::string_view path) { return Below(nullptr, path); };
   for (const auto& node : objects) Build(node, nullptr, file_, &sceneResolver);
   return Finish();
 }
@@ -78,11 +70,44 @@ std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::BuildTemplate(const Obj
 }
 
 std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::Finish() {
-  // References resolve once every object exists; a broken one refuses the whole file
+  // References resolve once every object exists, by name look-ups instead of walks over the siblings:
+  // a file of many objects, each naming another, would otherwise cost the square of its length.
+  // A broken reference refuses the whole file
+  if (!deferred_.empty()) {
+    for (const auto& object : objects_) childrenByName_[object->Parent()].try_emplace(object->Name(), object.get());
+    resolving_ = true;
+  }
   for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
   deferred_.clear();
   listReads_.clear();
+  childrenByName_.clear();
+  resolving_ = false;
   return std::move(objects_);
+}
+
+SceneObject* ObjectBuilder::Below(SceneObject* root, std::string_view path) const {
+  if (root != nullptr && (path.empty() || path == ".")) return root;
+  // Names can still change while objects are being built (a template copy takes its entry's name)
+  if (!resolving_) {
+    if (root != nullptr) return root->Find(path);
+    const size_t slash = path.find('/');
+    for (const auto& object : objects_) {
+      if (object->Parent() != nullptr || object->Name() != path.substr(0, slash)) continue;
+      return slash == std::string_view::npos ? object.get() : object->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+  }
+  SceneObject* current = root;
+  do {
+    const size_t slash = path.find('/');
+    const auto children = childrenByName_.find(current);
+    if (children == childrenByName_.end()) return nullptr;
+    const auto child = children->second.find(std::string(path.substr(0, slash)));
+    if (child == children->second.end()) return nullptr;
+    current = child->second;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  } while (!path.empty());
+  return current;
 }
 
 SceneObject& ObjectBuilder::NewObject(const nlohmann::json& node, SceneObject* parent, const std::string& file) {
@@ -231,7 +256,7 @@ SceneObject& ObjectBuilder::Build(const nlohmann::json& node, SceneObject* paren
     auto objectTemplate = engine_.Assets().Load<ObjectTemplate>(node["template"].get<std::string>(), context);
     SceneObject& root = Build(objectTemplate->Document(), parent, objectTemplate->Path(), nullptr);
     ApplyFlags(root, node, file);
-    Resolver scope = outer ? *outer : Resolver([&root](std::string_view path) { return FindBelow(&root, path); });
+    Resolver scope = outer ? *outer : Resolver([this, &root](std::string_view path) { return Below(&root, path); });
     if (node.contains("overrides")) ApplyOverrides(root, node["overrides"], file, scope);
     if (node.contains("components")) AddComponents(root, node["components"], file, scope);
     if (node.contains("children")) {
@@ -252,7 +277,7 @@ SceneObject& ObjectBuilder::Build(const nlohmann::json& node, SceneObject* paren
   }
   // A template's own references are relative to its root
   SceneObject* self = &object;
-  Resolver scope = outer ? *outer : Resolver([self](std::string_view path) { return FindBelow(self, path); });
+  Resolver scope = outer ? *outer : Resolver([this, self](std::string_view path) { return Below(self, path); });
   if (node.contains("components")) AddComponents(object, node["components"], file, scope);
   if (node.contains("children")) {
     LoadContext context = Context(&object, file, nullptr);

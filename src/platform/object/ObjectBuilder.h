@@ -38,12 +38,17 @@ class ObjectBuilder {
                       const Resolver& resolver);
   LoadContext Context(const SceneObject* object, const std::string& file, const Resolver* resolver);
   std::vector<std::unique_ptr<SceneObject>> Finish();
+  /// The object at a path of child names below `root` (nullptr: the file's root objects), or nullptr.
+  SceneObject* Below(SceneObject* root, std::string_view path) const;
 
   Engine& engine_;
   std::string file_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::function<void()>> deferred_;
   std::unordered_map<const void*, int> listReads_;
+  // Each parent's children by name (the first of a name, as a walk finds it), kept while references resolve
+  std::unordered_map<const SceneObject*, std::unordered_map<std::string, SceneObject*>> childrenByName_;
+  bool resolving_ = false;
 };
 
 }  // namespace dw
