@@ -24,6 +24,12 @@ void Input::SetScreenSize(Vec2 size, float pointScale) {
   pointScale_ = pointScale;
 }
 
+void Input::SetSafeArea(ScreenInsets insets) {
+  // A page that has no safe area yet reports nothing usable; that reads as no inset
+  const auto usable = [](float inset) { return inset > 0.0f && inset < 1e6f ? inset : 0.0f; };
+  safeArea_ = ScreenInsets{usable(insets.left), usable(insets.right), usable(insets.top), usable(insets.bottom)};
+}
+
 void Input::BeginFrame() {
   down_ = false;
   up_ = false;

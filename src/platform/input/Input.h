@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/input/ScreenInsets.h"
 
 namespace dw {
 
@@ -40,6 +41,8 @@ class Input {
   /// short side against 540, the long against 960, the tighter fit wins), so a turn to landscape keeps
   /// the point's size; 1 for an empty screen.
   static float ReferencePointScale(Vec2 pixels);
+  /// The screen's safe area as insets from its edges, in pixels.
+  ScreenInsets SafeArea() const { return safeArea_; }
 
   /// Clears the this-frame flags; called once at the start of every frame.
   void BeginFrame();
@@ -59,6 +62,8 @@ class Input {
   void SetScreenSize(Vec2 size) { SetScreenSize(size, ReferencePointScale(size)); }
   /// The screen size in pixels and the platform's own pixels per point (the browser's device pixel ratio).
   void SetScreenSize(Vec2 size, float pointScale);
+  /// The platform reports the safe area (pixels in from each edge; negative insets count as 0).
+  void SetSafeArea(ScreenInsets insets);
   /// While covered, presses go to the UI handler only (the cover's own buttons), moves and keys are
   /// dropped; a press held when the cover came and released under it ends on the first frame after it.
   void SetCovered(bool covered);
@@ -74,6 +79,7 @@ class Input {
   Vec2 position_{0.0f, 0.0f};
   Vec2 screen_{540.0f, 960.0f};
   float pointScale_ = 1.0f;
+  ScreenInsets safeArea_;
   std::vector<std::string> keys_;
 };
 

@@ -43,6 +43,8 @@ void WebPlatform::ReportSize(Engine& engine) {
   const Vec2 pixels = window_->PixelSize();
   const float ratio = css.x > 0.0f && pixels.x > 0.0f ? pixels.x / css.x : 1.0f;
   engine.GetInput().SetScreenSize(pixels, ratio);
+  // A turn of the phone moves the notch to another edge, and it comes with a new size
+  engine.GetInput().SetSafeArea(window_->SafeArea());
 }
 
 void WebPlatform::PumpEvents(Engine& engine) {

@@ -1,5 +1,6 @@
 #include "platform/web/WebWindow.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -10,6 +11,24 @@ namespace dw {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// The page's safe area is only known to CSS: an invisible probe padded by env(safe-area-inset-*) reads it
+// back in CSS pixels (0 where the browser has no notch to avoid). Sides: 0 left, 1 right, 2 top, 3 bottom.
+EM_JS(double, JsSafeAreaInset, (int side), {
+  var probe = document.getElementById("driftwood-safe-area");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "driftwood-safe-area";
+    probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+        "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) " +
+        "env(safe-area-inset-left,0px)";
+    document.body.appendChild(probe);
+  }
+  var style = getComputedStyle(probe);
+  var value = [style.paddingLeft, style.paddingRight, style.paddingTop, style.paddingBottom][side];
+  var inset = parseFloat(value);
+  return isFinite(inset) ? inset : 0;
+});
 
 }  // namespace
 
@@ -48,6 +67,12 @@ Vec2 WebWindow::PixelSize() const { return pixelSize_; }
 void WebWindow::Resize(int width, int height) {
   emscripten_set_element_css_size(kCanvas, width, height);
   FollowPage();
+}
+
+ScreenInsets WebWindow::SafeArea() const {
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const auto side = [ratio](int which) { return static_cast<float>(JsSafeAreaInset(which) * ratio); };
+  return ScreenInsets{side(0), side(1), side(2), side(3)};
 }
 
 bool WebWindow::FollowPage() {

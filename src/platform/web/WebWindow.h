@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "platform/input/ScreenInsets.h"
 
 namespace dw {
 
@@ -32,6 +33,8 @@ class WebWindow : public Window {
   void Resize(int width, int height) override;
   /// "webgl2".
   std::string DriverName() const override { return "webgl2"; }
+  /// The page's safe area (`env(safe-area-inset-*)` under `viewport-fit=cover`) in device pixels.
+  ScreenInsets SafeArea() const;
   /// Follows the page's size and pixel ratio; true when the drawing buffer changed.
   bool FollowPage();
 
