@@ -3,8 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/camera/CameraRig.h"
+#include "platform/input/Input.h"
 #include "platform/object/SceneObject.h"
 #include "platform/camera/VirtualCamera.h"
 #include "support/TestHost.h"
@@ -126,6 +128,110 @@ TEST_F(VirtualCameraTest, TheHighestPriorityActiveCameraIsLive) {
   other.SetActive(false);
   host.Step(1);
   EXPECT_EQ(camera, rig->LiveCamera());
+}
+
+
+// A camera as an island's: high behind the player looking down ahead of it, on an upright phone screen
+// (390 x 844) with a notch (44 px at the top); it may pan 5 m and back off to 1.6 times its distance.
+class FramingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.WriteScenes({{"Main", R"({"objects": [
+        {"name": "Player", "position": [0, 0, 0]},
+        {"name": "Camera", "components": [{"type": "VirtualCamera", "fields": {
+          "follow": "Player", "lookAt": "Player", "offset": [0, 12, 9], "lookAtOffset": [0, 0, -3.5],
+          "smoothing": 0.15, "maxLead": 5.0, "maxPullBack": 1.6, "frameMargin": [16, 110, 40],
+          "followInset": 0.2, "frameSmoothing": 0.5}}]}]})"}});
+    host.Start();
+    host.engine().GetInput().SetScreenSize(screen);
+    host.engine().GetInput().SetSafeArea(ScreenInsets{0.0f, 0.0f, 44.0f, 0.0f});
+    host.Step(2);
+    camera = host.engine().FindObjectOfType<VirtualCamera>();
+    rig = host.engine().FindModule<CameraRig>();
+    ASSERT_NE(nullptr, camera);
+    plain = rig->CurrentPose();
+  }
+
+  Vec2 OnScreen(const Vec3& point) const {
+    const glm::vec4 clip = rig->CurrentPose().ViewProjection(screen.x / screen.y) * glm::vec4(point, 1.0f);
+    return (Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * screen;
+  }
+  // Inside the framing box: 16 px clear of the sides, 40 of the bottom, 110 below the notch
+  bool Framed(const Vec3& point) const {
+    const Vec2 at = OnScreen(point);
+    return at.x >= 15.0f && at.x <= screen.x - 15.0f && at.y >= 39.0f && at.y <= screen.y - 44.0f - 109.0f;
+  }
+  // The player's feet and head stay in the middle three fifths of the picture
+  bool PlayerInMiddle() const {
+    for (const Vec3& point : {Vec3(0.0f), Vec3(0.0f, 2.0f, 0.0f)}) {
+      const Vec2 at = OnScreen(point) / screen;
+      if (at.x < 0.19f || at.x > 0.81f || at.y < 0.19f || at.y > 0.81f) return false;
+    }
+    return true;
+  }
+
+  const Vec2 screen{390.0f, 844.0f};
+  TestHost host;
+  VirtualCamera* camera = nullptr;
+  CameraRig* rig = nullptr;
+  CameraPose plain;
+};
+
+TEST_F(FramingTest, AGoalIsBroughtIntoThePictureByPanningThenBackingOffWithoutTurning) {
+  struct Case {
+    const char* what;
+    Vec3 goal;
+    /// Whether it can be framed within the limits; a goal in view already leaves the camera as it is.
+    bool fits;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"already in view", Vec3(0.0f, 0.0f, -4.0f), true, false},
+      {"beside the player, out at the side", Vec3(-5.0f, 0.0f, -3.0f), true, true},
+      {"ahead, above the top of the picture", Vec3(1.0f, 2.5f, -14.0f), true, true},
+      {"behind, below the bottom", Vec3(0.0f, 0.0f, 7.0f), true, true},
+      {"far across the island", Vec3(-40.0f, 0.0f, -40.0f), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(!c.moves, Framed(c.goal)) << "plain following shows it at " << OnScreen(c.goal).x << ", " << OnScreen(c.goal).y;
+    camera->SetFramePoints({c.goal});
+    host.Step(240);
+    EXPECT_EQ(c.fits, camera->FrameFits());
+    if (c.fits) {
+      EXPECT_TRUE(Framed(c.goal)) << OnScreen(c.goal).x << ", " << OnScreen(c.goal).y;
+    }
+    EXPECT_TRUE(PlayerInMiddle());
+    EXPECT_LE(glm::length(camera->Lead()), 5.0f + 1e-3f);
+    EXPECT_GE(camera->PullBack(), 1.0f);
+    EXPECT_LE(camera->PullBack(), 1.6f + 1e-3f);
+    // It slides and widens; it never turns
+    ExpectNear(plain.rotation * Vec3(0.0f, 0.0f, 1.0f), rig->CurrentPose().rotation * Vec3(0.0f, 0.0f, 1.0f), 1e-3f);
+    if (!c.moves) {
+      ExpectNear(plain.position, rig->CurrentPose().position, 1e-3f);
+    } else {
+      EXPECT_GT(glm::length(plain.position - rig->CurrentPose().position), 0.1f);
+    }
+    // Back to plain following before the next goal
+    camera->SetFramePoints({});
+    host.Step(240);
+    ExpectNear(plain.position, rig->CurrentPose().position, 1e-2f);
+  }
+}
+
+TEST_F(FramingTest, ANewGoalIsGlidedToNotJumpedTo) {
+  camera->SetFramePoints({Vec3(-5.0f, 0.0f, -3.0f)});
+  Vec3 last = rig->CurrentPose().position;
+  float longest = 0.0f;
+  for (int frame = 0; frame < 120; ++frame) {
+    host.Step(1);
+    longest = std::max(longest, glm::length(rig->CurrentPose().position - last));
+    last = rig->CurrentPose().position;
+  }
+  const float travelled = glm::length(last - plain.position);
+  ASSERT_GT(travelled, 1.0f);
+  // No frame moves the camera more than a small share of the whole way
+  EXPECT_LT(longest, travelled * 0.1f);
 }
 
 }  // namespace

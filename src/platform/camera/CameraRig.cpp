@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/input/Input.h"
 
 namespace dw {
 
@@ -18,7 +19,11 @@ void CameraRig::LateFrame(Engine& engine) {
   live_ = Ref<VirtualCamera>(best);
   if (best == nullptr) return;
   const float deltaTime = engine.DeltaTime();
-  engine.Guard(*best, "UpdatePose", [&] { pose_ = best->UpdatePose(deltaTime, changed); });
+  const Input& input = engine.GetInput();
+  CameraScreen screen;
+  screen.pixels = input.ScreenSize();
+  screen.safeArea = input.SafeArea();
+  engine.Guard(*best, "UpdatePose", [&] { pose_ = best->UpdatePose(deltaTime, changed, screen); });
 }
 
 }  // namespace dw
