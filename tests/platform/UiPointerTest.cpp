@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/object/SceneObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiPass.h"
 #include "platform/ui/UiPointer.h"
 #include "support/TestHost.h"
@@ -217,6 +220,117 @@ TEST_F(UiPointerTest, AWorldAnchoredButtonIsPlacedHeadlessWhereItsObjectShowsAnd
   PressAt(at);
   host.Step(2);
   EXPECT_EQ((std::map<std::string, int>{{"Label", 1}}), clicks);
+}
+
+
+// World-anchored elements on a 540 x 960 screen whose safe area is 30 px in from the right and 60 px
+// down from the top (so its middle is at 255, 450), with a HUD chip at the top left (x 20..180, y 820..900);
+// the default camera stands at the origin looking along +z, where 10 m ahead the picture spans about
+// 3.25 m either side and 5.77 m up and down.
+struct WorldLabelCase {
+  const char* what;
+  Vec3 point;
+  /// Drawn (false: left out for being out of the picture).
+  bool shown;
+};
+
+class WorldLabelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.WriteScenes({{"Main", R"({"objects": [
+        {"name": "Chip", "components": [{"type": "UiImage", "fields": {"anchor": [0, 1], "offset": [100, -100],
+          "size": [160, 80], "hud": true}}]},
+        {"name": "Target"},
+        {"name": "Label", "components": [{"type": "UiButton", "fields": {"size": [100, 40], "worldAnchor": "Target"}}]},
+        {"name": "Pin", "components": [{"type": "UiImage", "fields": {"size": [64, 64], "worldAnchor": "Target",
+          "edgePin": true}}]}]})"}});
+    host.Start();
+    host.Step(1);
+    host.engine().GetInput().SetSafeArea(ScreenInsets{0.0f, 30.0f, 60.0f, 0.0f});
+    target = host.engine().FindObject("Target");
+    label = host.engine().FindObjectOfType<UiButton>();
+    for (UiImage* image : host.engine().FindObjectsOfType<UiImage>()) {
+      if (image->EdgePin()) pin = image;
+    }
+    ASSERT_NE(nullptr, target);
+    ASSERT_NE(nullptr, label);
+    ASSERT_NE(nullptr, pin);
+  }
+
+  static bool InsideSafeArea(const UiElement& element) {
+    const Vec2 low = element.ScreenPosition() - element.PixelSize() * 0.5f;
+    const Vec2 high = element.ScreenPosition() + element.PixelSize() * 0.5f;
+    return low.x >= -0.01f && low.y >= -0.01f && high.x <= 510.01f && high.y <= 900.01f;
+  }
+
+  TestHost host;
+  SceneObject* target = nullptr;
+  UiButton* label = nullptr;
+  UiImage* pin = nullptr;
+};
+
+TEST_F(WorldLabelTest, ALabelIsHeldWholeInsideTheSafeAreaAndOffTheHudOrLeftOutOfThePicture) {
+  const std::vector<WorldLabelCase> cases = {
+      {"in the middle", Vec3(0.0f, 0.0f, 10.0f), true},
+      {"at the right edge, half cut off", Vec3(3.2f, 0.0f, 10.0f), true},
+      {"under the notch at the top", Vec3(0.0f, 5.7f, 10.0f), true},
+      {"under the HUD chip", Vec3(-2.05f, 4.57f, 10.0f), true},
+      {"far off to the left", Vec3(-30.0f, 0.0f, 10.0f), false},
+      {"behind the camera", Vec3(0.0f, 0.0f, -10.0f), false},
+  };
+  for (const WorldLabelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    target->transform.SetPosition(c.point);
+    host.Step(1);
+    EXPECT_EQ(c.shown, label->Visible());
+    EXPECT_EQ(!c.shown, label->OutOfPicture());
+    if (!c.shown) {
+      // A label left out takes no press either
+      EXPECT_EQ(nullptr, host.engine().FindModule<UiPointer>()->ButtonAt(label->ScreenPosition()));
+      continue;
+    }
+    EXPECT_TRUE(InsideSafeArea(*label)) << label->ScreenPosition().x << ", " << label->ScreenPosition().y;
+    const Vec2 low = label->ScreenPosition() - label->PixelSize() * 0.5f;
+    const Vec2 high = label->ScreenPosition() + label->PixelSize() * 0.5f;
+    EXPECT_TRUE(high.x <= 20.01f || low.x >= 179.99f || high.y <= 820.01f || low.y >= 899.99f)
+        << "over the HUD chip at " << label->ScreenPosition().x << ", " << label->ScreenPosition().y;
+  }
+  // Pushed off the chip the shortest way: down below it, not across the screen
+  target->transform.SetPosition(Vec3(-2.05f, 4.57f, 10.0f));
+  host.Step(1);
+  EXPECT_NEAR(800.0f, label->ScreenPosition().y, 2.0f);
+  EXPECT_LT(label->ScreenPosition().x, 140.0f);
+}
+
+TEST_F(WorldLabelTest, AnEdgePinShowsOnlyWhileItsPointIsOutOfThePictureAndPointsAtIt) {
+  struct PinCase {
+    const char* what;
+    Vec3 point;
+    bool shown;
+    /// Where the pin's middle must be, and the way it must face, in degrees anticlockwise from the right.
+    Vec2 at;
+    float facing;
+  };
+  const std::vector<PinCase> cases = {
+      {"in the middle of the picture", Vec3(0.0f, 0.0f, 10.0f), false, Vec2(0.0f), 0.0f},
+      {"far to the right", Vec3(30.0f, -0.36f, 10.0f), true, Vec2(478.0f, 450.0f), 0.0f},
+      {"far to the left", Vec3(-30.0f, -0.36f, 10.0f), true, Vec2(32.0f, 450.0f), 180.0f},
+      {"high above, clear of the notch", Vec3(-0.18f, 60.0f, 10.0f), true, Vec2(255.0f, 868.0f), 90.0f},
+      {"at the right edge, still in the picture", Vec3(3.2f, -0.36f, 10.0f), true, Vec2(478.0f, 450.0f), 0.0f},
+      {"behind the camera, to the right", Vec3(3.0f, 0.0f, -10.0f), true, Vec2(478.0f, 450.0f), 0.0f},
+  };
+  for (const PinCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    target->transform.SetPosition(c.point);
+    host.Step(1);
+    EXPECT_EQ(c.shown, pin->Visible());
+    if (!c.shown) continue;
+    EXPECT_TRUE(InsideSafeArea(*pin));
+    EXPECT_NEAR(c.at.x, pin->ScreenPosition().x, 1.0f);
+    EXPECT_NEAR(c.at.y, pin->ScreenPosition().y, 1.0f);
+    const float off = std::remainder(pin->ScreenTurn() - c.facing, 360.0f);
+    EXPECT_NEAR(0.0f, off, 2.0f) << pin->ScreenTurn();
+  }
 }
 
 }  // namespace

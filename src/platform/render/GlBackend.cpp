@@ -765,12 +765,27 @@ void GlBackend::BeginUiPass() {
 }
 
 void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint) {
+  DrawUiQuad(texture, min, max, uvMin, uvMax, tint, 0.0f);
+}
+
+void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint,
+                           float degrees) {
   const CallTimer timed(glMilliseconds_);
   const Shader& program = programs_->Ready(programs_->ui);
   UseProgram(program.id);
+  Vec2 corners[4] = {min, Vec2(max.x, min.y), Vec2(min.x, max.y), max};
+  if (degrees != 0.0f) {
+    const Vec2 middle = (min + max) * 0.5f;
+    const float c = std::cos(glm::radians(degrees));
+    const float s = std::sin(glm::radians(degrees));
+    for (Vec2& corner : corners) {
+      const Vec2 d = corner - middle;
+      corner = middle + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
+  }
   // Pictures are stored rows from the top, the screen counts from the bottom
-  const float quad[16] = {min.x, min.y, uvMin.x, uvMax.y, max.x, min.y, uvMax.x, uvMax.y,
-                          min.x, max.y, uvMin.x, uvMin.y, max.x, max.y, uvMax.x, uvMin.y};
+  const float quad[16] = {corners[0].x, corners[0].y, uvMin.x, uvMax.y, corners[1].x, corners[1].y, uvMax.x, uvMax.y,
+                          corners[2].x, corners[2].y, uvMin.x, uvMin.y, corners[3].x, corners[3].y, uvMax.x, uvMin.y};
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
   glBindTexture(GL_TEXTURE_2D, texture.id != 0 ? texture.id : white_.id);
   SetColor(program, kColor, tint);

@@ -136,6 +136,8 @@ class GlBackend {
   void BeginUiPass();
   /// Draws a picture over the rectangle `min`..`max` in pixels with the given part of the picture, tinted.
   void DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint);
+  /// Draws the same rectangle turned `degrees` anticlockwise about its middle.
+  void DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint, float degrees);
 
   /// The pixels of the frame drawn so far, rows from the top.
   ImageData ReadPixels() const;

@@ -13,6 +13,8 @@ void UiElement::Describe(TypeBuilder<UiElement>& type) {
       .Field("layer", &UiElement::layer_)
       .Field("worldAnchor", &UiElement::worldAnchor_)
       .Field("worldOffset", &UiElement::worldOffset_)
+      .Field("edgePin", &UiElement::edgePin_)
+      .Field("hud", &UiElement::hud_)
       .Check([](const UiElement& element, LoadContext& context) {
         if (element.size_.x < 0.0f || element.size_.y < 0.0f) context.FailAt("size", "must not be negative");
       });

@@ -15,12 +15,17 @@ class SceneObject;
 /// corner stays there on any screen, as large for the hand on a phone as on a desktop window.
 /// Placing it "at a screen position" puts its centre there. Anchors are always relative to the whole
 /// screen, whatever the object's parents. Visible while its object is active and the component enabled.
-/// With a "worldAnchor" the renderer moves it each frame to that object's projected position plus
-/// "worldOffset" (headless it stays where it is).
+/// With a "worldAnchor" the UI pointer moves it each frame to that object's projected position plus
+/// "worldOffset" (headless too), keeps it whole inside the screen's safe area and off the HUD, and
+/// leaves it out while that point is out of the picture. An "edgePin" is the other way round: it shows
+/// only while its point is out of the picture (or at its very edge), pinned to the safe area's edge on
+/// the way from the middle of the screen to the point, and turned to face it. World-anchored elements
+/// are drawn beneath the screen's own ones, whatever their layers; "hud" marks a screen element that
+/// they keep off.
 class UiElement : public Component {
  public:
   /// Fields: "anchor" ([0.5, 0.5]), "offset" ([0, 0] points), "size" ([100, 100] points), "layer" (0, higher draws on top),
-  /// "worldAnchor" (object path or null), "worldOffset" ([0, 0, 0] m).
+  /// "worldAnchor" (object path or null), "worldOffset" ([0, 0, 0] m), "edgePin" (false), "hud" (false).
   static void Describe(TypeBuilder<UiElement>& type);
 
   /// Centre in pixels for the current screen size.
@@ -32,8 +37,20 @@ class UiElement : public Component {
   bool Contains(Vec2 screenPoint) const;
   /// Width and height in pixels on the current screen.
   Vec2 PixelSize() const;
-  /// Active in the hierarchy and enabled.
-  bool Visible() const { return IsActiveAndEnabled(); }
+  /// Active in the hierarchy and enabled, and not left out for being off the picture.
+  bool Visible() const { return IsActiveAndEnabled() && !outOfPicture_; }
+  /// A world-anchored element whose point is out of the picture (an edge pin: in it) is left out.
+  bool OutOfPicture() const { return outOfPicture_; }
+  /// The UI pointer leaves the element out, or brings it back.
+  void SetOutOfPicture(bool out) { outOfPicture_ = out; }
+  /// Degrees the picture is turned on screen, anticlockwise (an edge pin faces its point this way).
+  float ScreenTurn() const { return screenTurn_; }
+  /// Turns the picture on screen.
+  void SetScreenTurn(float degrees) { screenTurn_ = degrees; }
+  /// Pinned to the screen's edge while its world point is out of the picture.
+  bool EdgePin() const { return edgePin_; }
+  /// Part of the HUD: world-anchored elements keep off it.
+  bool Hud() const { return hud_; }
 
   /// Width and height in points.
   Vec2 Size() const { return size_; }
@@ -67,6 +84,10 @@ class UiElement : public Component {
   int layer_ = 0;
   Ref<SceneObject> worldAnchor_;
   Vec3 worldOffset_{0.0f};
+  bool edgePin_ = false;
+  bool hud_ = false;
+  bool outOfPicture_ = false;
+  float screenTurn_ = 0.0f;
 };
 
 }  // namespace dw

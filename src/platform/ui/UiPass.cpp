@@ -88,11 +88,17 @@ int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
   const int64_t frame = engine.FrameCount();
   const float pointScale = engine.GetInput().PointScale();
   std::vector<UiElement*> elements = engine.FindObjectsOfType<UiElement>();
-  std::stable_sort(elements.begin(), elements.end(),
-                   [](const UiElement* a, const UiElement* b) { return a->Layer() < b->Layer(); });
+  // What follows the world lies beneath the screen's own elements (the HUD reads over a label), then by layer
+  std::stable_sort(elements.begin(), elements.end(), [](const UiElement* a, const UiElement* b) {
+    const bool aWorld = static_cast<bool>(a->WorldAnchor());
+    const bool bWorld = static_cast<bool>(b->WorldAnchor());
+    if (aWorld != bWorld) return aWorld;
+    return a->Layer() < b->Layer();
+  });
   gl.BeginUiPass();
   int drawn = 0;
   for (UiElement* element : elements) {
+    if (element->OutOfPicture()) continue;
     const Vec2 centre = element->ScreenPosition();
     // The object's scale grows or shrinks the element around its centre (pop-ups, covers animate it)
     const Vec3 scale = element->Owner().transform.LossyScale();
@@ -111,7 +117,7 @@ int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
       // A partial fill shows the left part of the picture, as a bar fills
       const Vec2 min = centre - size * 0.5f;
       const Vec2 max(min.x + size.x * fill, min.y + size.y);
-      gl.DrawUiQuad(*texture, min, max, Vec2(0.0f), Vec2(fill, 1.0f), tint);
+      gl.DrawUiQuad(*texture, min, max, Vec2(0.0f), Vec2(fill, 1.0f), tint, element->ScreenTurn());
       ++drawn;
     } else if (auto* label = dynamic_cast<UiText*>(element)) {
       if (label->GetColor().a <= 0.0f) continue;

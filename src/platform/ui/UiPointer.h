@@ -16,7 +16,8 @@ class UiButton;
 /// ad covers the screen the buttons beneath get nothing and a press on the ad's close button closes
 /// it (the engine is covered then: the game sees no press at all). A press on the banner's strip is the
 /// banner's; presses beside it reach the game. Its late step, after the camera rig's, moves world-anchored elements to where their objects
-/// show on screen, so a headless run hit-tests the same rectangles a window draws.
+/// show on screen (kept inside the safe area and off the HUD, edge pins at the edge; `UiElement`), so a
+/// headless run hit-tests the same rectangles a window draws.
 class UiPointer : public EngineModule {
  public:
   /// Hooks into the engine's input; `InstallPlatform` adds one to every run.
@@ -27,7 +28,8 @@ class UiPointer : public EngineModule {
   /// Presses that clicked a button so far.
   int64_t Clicks() const { return clicks_; }
 
-  /// Moves every world-anchored element to its object's projected screen position (off-camera ones stay).
+  /// Moves every world-anchored element to its object's projected screen position, held inside the safe
+  /// area and off the HUD; leaves out those out of the picture and places the edge pins.
   void LateFrame(Engine& engine) override;
   /// Unhooks from the input.
   void Shutdown(Engine& engine) override;
