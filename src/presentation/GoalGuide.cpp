@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/HCService.h"
 #include "harvest/Seed.h"
 #include "level/LevelManager.h"
 #include "persistence/DataService.h"
 #include "platform/Engine.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -29,6 +33,8 @@ constexpr float kStandHalf = 1.0f;
 // Close enough to a tree or rock for the tool to reach it, or to a pile to pick from it
 constexpr float kNodeReach = 1.6f;
 constexpr float kPileReach = 1.4f;
+// Metres above a stand's count kept in the picture for the count's letters
+constexpr float kLabelRoom = 0.5f;
 
 bool Carries(const Backpack& backpack, StockType kind) {
   for (const dw::Ref<Stock>& stock : backpack.stockList) {
@@ -47,17 +53,26 @@ void GoalGuide::Describe(dw::TypeBuilder<GoalGuide>& type) {
       .Field("arrowDistance", &GoalGuide::arrowDistance)
       .Field("markerHeight", &GoalGuide::markerHeight)
       .Field("bounceHeight", &GoalGuide::bounceHeight)
-      .Field("bounceRate", &GoalGuide::bounceRate);
+      .Field("bounceRate", &GoalGuide::bounceRate)
+      .Field("edgeArrow", &GoalGuide::edgeArrow);
 }
 
 void GoalGuide::OnStart() {
   arrow->SetActive(false);
   marker->SetActive(false);
+  if (edgeArrow) edgeArrow->Owner().SetActive(false);
+}
+
+dw::SceneObject* GoalGuide::DueStand() const {
+  const Demand* demand = due_.Get();
+  return demand != nullptr && demand->standArea ? &demand->standArea->Owner() : nullptr;
 }
 
 void GoalGuide::OnFrame(float deltaTime) {
   time_ += deltaTime;
-  showing_ = !ScreenCovered() && FindGoal();
+  const bool covered = ScreenCovered();
+  showing_ = FindGoal() && !covered;
+  FrameDueStand(covered);
   const dw::Vec3 player = showing_ ? HCService::instance->mechanicManager->playerObject->transform.Position() : dw::Vec3(0.0f);
   // Standing on the goal: nothing to point at until the goal changes
   if (showing_) {
@@ -78,6 +93,7 @@ bool GoalGuide::ScreenCovered() const {
 }
 
 bool GoalGuide::FindGoal() {
+  due_ = dw::Ref<Demand>();
   const HCService* hub = HCService::instance.Get();
   if (hub == nullptr || !hub->mechanicManager || !hub->dataService) return false;
   const MechanicManager& mechanics = *hub->mechanicManager;
@@ -86,14 +102,15 @@ bool GoalGuide::FindGoal() {
   const auto& chain = mechanics.levelManager->levelChainObjects;
   if (progress < 0 || progress >= static_cast<int>(chain.size()) || !chain[static_cast<size_t>(progress)]) return false;
   // The element's own demand that still waits for items (a converter's build demand, a dock's, a lock's)
-  const Demand* wanted = nullptr;
-  for (const Demand* demand : chain[static_cast<size_t>(progress)]->GetComponentsInChildren<Demand>()) {
+  Demand* wanted = nullptr;
+  for (Demand* demand : chain[static_cast<size_t>(progress)]->GetComponentsInChildren<Demand>()) {
     if (demand->IsActiveAndEnabled() && !demand->isDepositDemand && demand->standArea &&
         demand->filledStock < demand->requiredStock) {
       wanted = demand;
       break;
     }
   }
+  due_ = dw::Ref<Demand>(wanted);
   if (wanted == nullptr) return false;
   goal_ = wanted->standArea->GetTransform().Position();
   goalIsSource_ = false;
@@ -127,6 +144,35 @@ bool GoalGuide::FindSource(StockType kind, const dw::Vec3& from) {
   goalIsSource_ = true;
   reach_ = kNodeReach;
   return true;
+}
+
+void GoalGuide::FrameDueStand(bool covered) {
+  const HCService* hub = HCService::instance.Get();
+  const MechanicManager* mechanics = hub != nullptr ? hub->mechanicManager.Get() : nullptr;
+  dw::VirtualCamera* camera = mechanics != nullptr ? mechanics->vcam.Get() : nullptr;
+  dw::SceneObject* stand = DueStand();
+  // The camera's turn to a new element follows that element, not the player: no framing then
+  const bool following = camera != nullptr && mechanics->playerObject && camera->Follow().Get() == mechanics->playerObject.Get();
+  if (camera != nullptr) {
+    std::vector<dw::Vec3> points;
+    if (stand != nullptr && following) {
+      const dw::Vec3 at = stand->transform.Position();
+      for (const float x : {-kStandHalf, kStandHalf}) {
+        for (const float z : {-kStandHalf, kStandHalf}) points.push_back(at + dw::Vec3(x, 0.0f, z));
+      }
+      // The count above the stand, and room for its letters over that point
+      if (const dw::UiText* label = due_->text.Get(); label != nullptr && label->WorldAnchor()) {
+        const dw::Vec3 shown = label->WorldAnchor()->transform.Position() + label->WorldOffset();
+        points.push_back(shown);
+        points.push_back(shown + dw::Vec3(0.0f, kLabelRoom, 0.0f));
+      }
+    }
+    camera->SetFramePoints(std::move(points));
+  }
+  if (!edgeArrow) return;
+  const bool pointing = stand != nullptr && !covered;
+  if (pointing) edgeArrow->SetWorldAnchor(stand, dw::Vec3(0.0f));
+  if (edgeArrow->Owner().ActiveSelf() != pointing) edgeArrow->Owner().SetActive(pointing);
 }
 
 void GoalGuide::Place(const dw::Vec3& player) {

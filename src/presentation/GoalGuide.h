@@ -3,7 +3,9 @@
 // the chain element that is due, and a marker bouncing above that stand. When the backpack holds nothing
 // the stand wants, both point at where it comes from instead: the nearest tree or rock that yields it, or
 // the pile of the machine that makes it. Both go while the player stands there and while a full-screen
-// ad or the splash picture covers the game.
+// ad or the splash picture covers the game. The follow camera keeps the due stand and its label in the
+// picture with the player, and while the stand is out of the picture anyway an arrow at the screen's
+// edge points the way to it.
 #include "platform/base/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/Describe.h"
@@ -12,11 +14,15 @@
 
 namespace dw {
 class SceneObject;
+class UiImage;
 }  // namespace dw
 
 namespace dw::game {
 
-/// The guide to the current goal (an arrow at the feet and a marker above the goal).
+class Demand;
+
+/// The guide to the current goal (an arrow at the feet and a marker above the goal, the camera's framing
+/// and the arrow at the screen's edge).
 class GoalGuide : public dw::Component {
  public:
   /// The arrow laid on the ground beside the player; its +z points at the goal.
@@ -31,8 +37,11 @@ class GoalGuide : public dw::Component {
   float bounceHeight = 0.4f;
   /// Bounces per second.
   float bounceRate = 1.5f;
+  /// The arrow pinned to the screen's edge (an edge pin) that points at the due stand while it is out of the picture.
+  dw::Ref<dw::UiImage> edgeArrow;
 
-  /// Fields a scene sets: "arrow", "marker", "arrowDistance", "markerHeight", "bounceHeight", "bounceRate".
+  /// Fields a scene sets: "arrow", "marker", "arrowDistance", "markerHeight", "bounceHeight", "bounceRate",
+  /// "edgeArrow".
   static void Describe(dw::TypeBuilder<GoalGuide>& type);
 
   /// Hidden until there is a goal.
@@ -46,13 +55,17 @@ class GoalGuide : public dw::Component {
   dw::Vec3 Goal() const { return goal_; }
   /// True when the goal is a source (a node or a pile) rather than the stand itself.
   bool GoalIsSource() const { return goalIsSource_; }
+  /// The stand of the element that is due, whatever the guide points at now (nullptr when none is due).
+  dw::SceneObject* DueStand() const;
 
  private:
   bool FindGoal();
   bool ScreenCovered() const;
   bool FindSource(StockType kind, const dw::Vec3& from);
   void Place(const dw::Vec3& player);
+  void FrameDueStand(bool covered);
 
+  dw::Ref<Demand> due_;
   bool showing_ = false;
   bool goalIsSource_ = false;
   dw::Vec3 goal_{0.0f};

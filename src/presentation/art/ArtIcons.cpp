@@ -128,6 +128,14 @@ void Chip(IconCanvas& c) {
   c.Fill([](Vec2 p) { return Box(p, kCentre, Vec2(0.49f, 0.185f), 0.18f); }, 1.0f);
 }
 
+// An arrow pointing right, with a dark rim so it reads over sea and sand alike
+void Pointer(IconCanvas& c) {
+  const std::vector<Vec2> outline = {{0.93f, 0.5f}, {0.5f, 0.1f}, {0.5f, 0.33f}, {0.1f, 0.33f},
+                                     {0.1f, 0.67f}, {0.5f, 0.67f}, {0.5f, 0.9f}};
+  c.Fill([&outline](Vec2 p) { return Polygon(p, outline) - 0.06f; }, 0.18f);
+  c.Fill([&outline](Vec2 p) { return Polygon(p, outline); }, 1.0f);
+}
+
 void EmptyBackpack(IconCanvas& c) { Backpack(c, false); }
 
 void FullBackpack(IconCanvas& c) { Backpack(c, true); }
@@ -146,6 +154,7 @@ void RegisterArtIcons(dw::Registry& registry) {
   registry.AddSpritePainter("pickaxe", Pickaxe);
   registry.AddSpritePainter("splash", Splash);
   registry.AddSpritePainter("chip", Chip);
+  registry.AddSpritePainter("pointer", Pointer);
 }
 
 }  // namespace dw::game
