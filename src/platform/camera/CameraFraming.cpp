@@ -91,32 +91,35 @@ FramingAnswer SolveFraming(const FramingProblem& problem) {
   }
 
   const float maxPull = std::max(problem.maxPullBack, 1.0f);
+  // Backing off first keeps the player where the hand expects it; only the nearest back-off that fits
+  // without a pan is looked for, closing in between the last miss and the first fit
+  const auto fitsUnpanned = [&](float pull) {
+    const Interval range = Shares(tracks, pull, slopeX, slopeY);
+    return !range.Empty() && range.low <= 0.0f;
+  };
   float previous = 1.0f;
   for (float pull = 1.0f; pull <= maxPull + 1e-4f; pull += kPullStep) {
     pull = std::min(pull, maxPull);
-    Interval range = Shares(tracks, pull, slopeX, slopeY);
-    if (range.Empty()) {
+    if (!fitsUnpanned(pull)) {
       previous = pull;
       continue;
     }
-    // The pulls that fit form one interval: close in on its near end between the last miss and this fit
+    float fit = pull;
     if (pull > 1.0f) {
       float miss = previous;
-      float fit = pull;
       for (int i = 0; i < kRefineSteps; ++i) {
         const float middle = (miss + fit) * 0.5f;
-        const Interval tried = Shares(tracks, middle, slopeX, slopeY);
-        if (tried.Empty()) {
-          miss = middle;
-        } else {
-          fit = middle;
-          range = tried;
-        }
+        (fitsUnpanned(middle) ? fit : miss) = middle;
       }
-      pull = fit;
     }
-    answer.pullBack = pull;
-    answer.lead = pan * range.low;
+    answer.pullBack = fit;
+    return answer;
+  }
+  // Backed off all the way, the least pan towards the framed points that fits them
+  const Interval panned = Shares(tracks, maxPull, slopeX, slopeY);
+  if (!panned.Empty()) {
+    answer.pullBack = maxPull;
+    answer.lead = pan * panned.low;
     return answer;
   }
   // Too far to fit: back off all the way and lead as far as the followed target allows
