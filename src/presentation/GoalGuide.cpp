@@ -170,7 +170,9 @@ void GoalGuide::FrameDueStand(bool covered) {
     camera->SetFramePoints(std::move(points));
   }
   if (!edgeArrow) return;
-  const bool pointing = stand != nullptr && !covered;
+  // Framed, the stand comes into view as the camera settles; the arrow is for a stand too far to frame
+  const bool framed = following && camera->FrameFits();
+  const bool pointing = stand != nullptr && !covered && !framed;
   if (pointing) edgeArrow->SetWorldAnchor(stand, dw::Vec3(0.0f));
   if (edgeArrow->Owner().ActiveSelf() != pointing) edgeArrow->Owner().SetActive(pointing);
 }

@@ -177,23 +177,21 @@ class FramingTest : public ::testing::Test {
   CameraPose plain;
 };
 
-TEST_F(FramingTest, AGoalIsBroughtIntoThePictureByBackingOffThenPanningWithoutTurning) {
+TEST_F(FramingTest, AGoalIsBroughtIntoThePictureByBackingOffAndPanningWithoutTurning) {
   struct Case {
     const char* what;
     Vec3 goal;
     /// Whether it can be framed within the limits; a goal in view already leaves the camera as it is.
     bool fits;
     bool moves;
-    /// Backing off all the way is not enough: it pans too.
-    bool pans;
   };
   const std::vector<Case> cases = {
-      {"already in view", Vec3(0.0f, 0.0f, -4.0f), true, false, false},
-      {"beside the player, out at the side", Vec3(-5.0f, 0.0f, -3.0f), true, true, false},
-      {"ahead, above the top of the picture", Vec3(1.0f, 2.5f, -14.0f), true, true, false},
-      {"behind, below the bottom", Vec3(0.0f, 0.0f, 7.0f), true, true, false},
-      {"well out at the side, past what backing off shows", Vec3(-7.5f, 0.0f, -3.0f), true, true, true},
-      {"far across the island", Vec3(-40.0f, 0.0f, -40.0f), false, true, true},
+      {"already in view", Vec3(0.0f, 0.0f, -4.0f), true, false},
+      {"beside the player, out at the side", Vec3(-5.0f, 0.0f, -3.0f), true, true},
+      {"ahead, above the top of the picture", Vec3(1.0f, 2.5f, -14.0f), true, true},
+      {"behind, below the bottom", Vec3(0.0f, 0.0f, 7.0f), true, true},
+      {"well out at the side", Vec3(-7.5f, 0.0f, -3.0f), true, true},
+      {"far across the island", Vec3(-40.0f, 0.0f, -40.0f), false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,11 +206,6 @@ TEST_F(FramingTest, AGoalIsBroughtIntoThePictureByBackingOffThenPanningWithoutTu
     EXPECT_LE(glm::length(camera->Lead()), 5.0f + 1e-3f);
     EXPECT_GE(camera->PullBack(), 1.0f);
     EXPECT_LE(camera->PullBack(), 1.6f + 1e-3f);
-    // Backing off keeps the player where it was in the picture; a pan comes only when that is not enough
-    EXPECT_EQ(c.pans, glm::length(camera->Lead()) > 0.01f) << glm::length(camera->Lead());
-    if (c.pans) {
-      EXPECT_NEAR(1.6f, camera->PullBack(), 1e-3f);
-    }
     // It slides and widens; it never turns
     ExpectNear(plain.rotation * Vec3(0.0f, 0.0f, 1.0f), rig->CurrentPose().rotation * Vec3(0.0f, 0.0f, 1.0f), 1e-3f);
     if (!c.moves) {

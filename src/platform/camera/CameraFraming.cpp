@@ -8,7 +8,7 @@ namespace {
 
 // Points nearer than this to the camera's plane count as not in the picture
 constexpr float kNearest = 0.5f;
-constexpr float kPullStep = 0.02f;
+constexpr float kEffortStep = 0.025f;
 constexpr int kRefineSteps = 12;
 
 /// One point's place in view space as a linear function of the pan share t and the back-off k:
@@ -91,31 +91,35 @@ FramingAnswer SolveFraming(const FramingProblem& problem) {
   }
 
   const float maxPull = std::max(problem.maxPullBack, 1.0f);
-  // Backing off first keeps the player where the hand expects it; only the nearest back-off that fits
-  // without a pan is looked for, closing in between the last miss and the first fit
-  const auto fitsUnpanned = [&](float pull) {
-    const Interval range = Shares(tracks, pull, slopeX, slopeY);
-    return !range.Empty() && range.low <= 0.0f;
+  // Backing off and panning share the work, in step: an effort e backs off 1 + e * (maxPull - 1) and
+  // pans e of the full pan, so the player neither shrinks nor slides much on its own. The efforts that
+  // fit form one interval (a line through the convex set of fitting pans and back-offs); the least is
+  // closed in on between the last miss and the first fit.
+  const auto pullAt = [maxPull](float effort) { return 1.0f + effort * (maxPull - 1.0f); };
+  const auto fitsAt = [&](float effort) {
+    const Interval range = Shares(tracks, pullAt(effort), slopeX, slopeY);
+    return !range.Empty() && range.low <= effort + 1e-6f && range.high >= effort - 1e-6f;
   };
-  float previous = 1.0f;
-  for (float pull = 1.0f; pull <= maxPull + 1e-4f; pull += kPullStep) {
-    pull = std::min(pull, maxPull);
-    if (!fitsUnpanned(pull)) {
-      previous = pull;
+  float previous = 0.0f;
+  for (float effort = 0.0f; effort <= 1.0f + 1e-4f; effort += kEffortStep) {
+    effort = std::min(effort, 1.0f);
+    if (!fitsAt(effort)) {
+      previous = effort;
       continue;
     }
-    float fit = pull;
-    if (pull > 1.0f) {
+    float fit = effort;
+    if (effort > 0.0f) {
       float miss = previous;
       for (int i = 0; i < kRefineSteps; ++i) {
         const float middle = (miss + fit) * 0.5f;
-        (fitsUnpanned(middle) ? fit : miss) = middle;
+        (fitsAt(middle) ? fit : miss) = middle;
       }
     }
-    answer.pullBack = fit;
+    answer.pullBack = pullAt(fit);
+    answer.lead = pan * fit;
     return answer;
   }
-  // Backed off all the way, the least pan towards the framed points that fits them
+  // Backed off all the way, the least pan that fits
   const Interval panned = Shares(tracks, maxPull, slopeX, slopeY);
   if (!panned.Empty()) {
     answer.pullBack = maxPull;

@@ -43,8 +43,9 @@ struct FramingAnswer {
   bool fits = true;
 };
 
-/// Finds the least back-off that keeps the followed points in their box and the framed points in theirs
-/// without panning, or, when backing off all the way is not enough, the least pan at that back-off. The camera's rotation never changes, so the picture only slides and
+/// Finds the least effort that keeps the followed points in their box and the framed points in theirs,
+/// backing off and panning in step (the full pan with the farthest back-off), or, when even that is not
+/// enough, the least pan at the farthest back-off. The camera's rotation never changes, so the picture only slides and
 /// widens, and a point's place in the picture is linear in the pan and the back-off: for each back-off
 /// the pans that fit form one interval, found exactly.
 FramingAnswer SolveFraming(const FramingProblem& problem);

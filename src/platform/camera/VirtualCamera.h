@@ -35,9 +35,9 @@ struct CameraScreen {
 /// targets keeps those points inside the picture, `frameMargin` points clear of the safe area's edges,
 /// by panning along the ground towards them (at most `maxLead` metres) and backing off along its offset
 /// (at most `maxPullBack` times as far), never turning, while the followed target stays inside the
-/// middle of the picture (`followInset` of each side kept clear). It backs off first, which keeps the
-/// followed target where it was in the picture, and pans only once backing off all the way is not
-/// enough; the pan and the back-off ease in and out over `frameSmoothing` seconds.
+/// middle of the picture (`followInset` of each side kept clear). Backing off and panning share the
+/// work in step, so the followed target neither shrinks nor slides far on its own, and only as much as
+/// the points need; the pan and the back-off ease in and out over `frameSmoothing` seconds.
 class VirtualCamera : public Component {
  public:
   /// The fields scene files set: follow, lookAt, offset, lookAtOffset, smoothing, priority, fieldOfView,

@@ -18,7 +18,7 @@ class SceneObject;
 /// With a "worldAnchor" the UI pointer moves it each frame to that object's projected position plus
 /// "worldOffset" (headless too), keeps it whole inside the screen's safe area and off the HUD, and
 /// leaves it out while that point is out of the picture. An "edgePin" is the other way round: it shows
-/// only while its point is out of the picture (or at its very edge), pinned to the safe area's edge on
+/// only while its point is out of the picture (or so near its edge that the pin would cover it), pinned to the safe area's edge on
 /// the way from the middle of the screen to the point, and turned to face it. World-anchored elements
 /// are drawn beneath the screen's own ones, whatever their layers; "hud" marks a screen element that
 /// they keep off.

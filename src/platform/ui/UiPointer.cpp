@@ -164,8 +164,8 @@ void UiPointer::LateFrame(Engine& engine) {
     const bool ahead = clip.w > 1e-4f;
     const Vec2 at = ahead ? (Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * screen : Vec2(0.0f);
     if (element->EdgePin()) {
-      // In the picture with room for the pin around it, the point needs no pointer
-      const Box inner{safe.low + half * 2.0f, safe.high - half * 2.0f};
+      // A point the pin would not have to sit on to point at is in the picture and needs no pointer
+      const Box inner{safe.low + half, safe.high - half};
       const bool inView = ahead && at.x >= inner.low.x && at.x <= inner.high.x && at.y >= inner.low.y && at.y <= inner.high.y;
       element->SetOutOfPicture(inView);
       if (inView) continue;
