@@ -20,6 +20,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
+#include "platform/camera/CameraRig.h"
 #include "platform/object/LoadError.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -29,12 +30,15 @@
 #include "platform/input/Input.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "player/Movement.h"
+#include "presentation/GoalGuide.h"
 #include "presentation/SoundButton.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
 #include "production/Demand.h"
+#include "production/StandArea.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 #include "stock/Stock.h"
@@ -168,11 +172,63 @@ std::string UiPlaces(dw::Engine& engine) {
   return text + "}";
 }
 
+// A screen point in pixels from the bottom left as the page counts: CSS pixels from the top left
+std::string PagePoint(dw::Engine& engine, dw::Vec2 pixels) {
+  const dw::Input& input = engine.GetInput();
+  const dw::Vec2 at = input.ToPoints(pixels);
+  return "[" + std::to_string(at.x) + "," + std::to_string(input.ScreenPoints().y - at.y) + "]";
+}
+
+// Where the goal shows: the player, the due stand's corners, its count (null while left out) and the
+// edge arrow (null while hidden), and the safe area's insets (left, right, top, bottom), in CSS pixels
+std::string GoalPlaces(dw::Engine& engine) {
+  const auto* guide = engine.FindObjectOfType<dw::game::GoalGuide>();
+  const auto* rig = engine.FindModule<dw::CameraRig>();
+  const auto& service = dw::game::HCService::instance;
+  if (guide == nullptr || rig == nullptr || !service || !service->mechanicManager) return "null";
+  const dw::Input& input = engine.GetInput();
+  const dw::Vec2 screen = input.ScreenSize();
+  const dw::Mat4 viewProjection = rig->CurrentPose().ViewProjection(screen.x / std::max(screen.y, 1.0f));
+  const auto project = [&](const dw::Vec3& point) {
+    const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
+    if (clip.w <= 1e-4f) return std::string("null");
+    return PagePoint(engine, (dw::Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * screen);
+  };
+  const float ratio = input.PointScale();
+  const dw::ScreenInsets safe = input.SafeArea();
+  std::string text = "{\"safeArea\":[" + std::to_string(safe.left / ratio) + "," + std::to_string(safe.right / ratio) +
+                     "," + std::to_string(safe.top / ratio) + "," + std::to_string(safe.bottom / ratio) + "]";
+  if (const auto& player = service->mechanicManager->playerObject) {
+    text += ",\"player\":" + project(player->transform.Position() + dw::Vec3(0.0f, 0.9f, 0.0f));
+  }
+  if (const dw::SceneObject* stand = guide->DueStand()) {
+    const dw::Vec3 at = stand->transform.Position();
+    text += ",\"standCorners\":[" + project(at + dw::Vec3(-1.0f, 0.0f, -1.0f)) + "," + project(at + dw::Vec3(1.0f, 0.0f, -1.0f)) +
+            "," + project(at + dw::Vec3(-1.0f, 0.0f, 1.0f)) + "," + project(at + dw::Vec3(1.0f, 0.0f, 1.0f)) + "]";
+    text += ",\"stand\":" + project(at);
+    for (const dw::game::Demand* demand : engine.FindObjectsOfType<dw::game::Demand>()) {
+      if (!demand->standArea || &demand->standArea->Owner() != stand || !demand->text) continue;
+      const dw::UiText& label = *demand->text;
+      if (!label.Visible()) break;
+      const dw::Vec2 size = label.Size();
+      text += ",\"label\":{\"at\":" + PagePoint(engine, label.ScreenPosition()) + ",\"size\":[" +
+              std::to_string(size.x) + "," + std::to_string(size.y) + "]}";
+      break;
+    }
+  }
+  if (const dw::UiImage* arrow = guide->edgeArrow.Get(); arrow != nullptr && arrow->Visible()) {
+    text += ",\"arrow\":{\"at\":" + PagePoint(engine, arrow->ScreenPosition()) +
+            ",\"turn\":" + std::to_string(arrow->ScreenTurn()) + "}";
+  }
+  return text + "}";
+}
+
 }  // namespace
 
 /// What the page (and a test driving it) can read of the game in play, as one line of JSON: the frame,
 /// the level and its chain position, the player's place, what the backpack holds by kind, whether
-/// a full-screen ad is open, the pixels per point, and where a few UI elements show ("ui", CSS pixels).
+/// a full-screen ad is open, the pixels per point, where a few UI elements show ("ui", CSS pixels) and
+/// where the goal shows on screen ("goal").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   static std::string text;
   text = "{}";
@@ -209,6 +265,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   }
   text += ",\"pointScale\":" + std::to_string(gGame->engine->GetInput().PointScale()) + ",\"ui\":" +
           UiPlaces(*gGame->engine);
+  text += ",\"goal\":" + GoalPlaces(*gGame->engine);
   text += "}";
   return text.c_str();
 }

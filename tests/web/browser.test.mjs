@@ -151,7 +151,11 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     const colours = new Set(rows.flat().map((pixel) => pixel.join(","))).size;
     assert.ok(colours > 50, `a frame of the island is not a few flat colours (${colours})`);
     assert.ok(share(rows, [0, 0, 1, 0.9], isGreenery) > 0.3, "the follow camera looks down on the grass");
-    assert.ok(share(rows, [0.45, 0.57, 0.55, 0.64], isGreenery) < 0.5, "the player stands in the lower middle of the picture");
+    // The camera frames the first stand with the player, so the player stands near, not at, the middle
+    const [playerX, playerY] = (await stateOf(page)).goal.player;
+    const [px, py] = [playerX / 390, playerY / 844];
+    assert.ok(px > 0.25 && px < 0.75 && py > 0.45 && py < 0.75, `the player stands in the lower middle of the picture (${px}, ${py})`);
+    assert.ok(share(rows, [px - 0.04, py - 0.03, px + 0.04, py + 0.03], isGreenery) < 0.5, "the player is drawn where it stands");
     assert.ok(share(rows, [0, 0, 1, 1], isSand) > 0.01, "the beach shows at the island's edge");
     assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.join("\n"));
     const [frameA, timeA] = [(await stateOf(page)).frame, Date.now()];
