@@ -9,6 +9,7 @@
 #include "core/HCService.h"
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/input/Input.h"
 #include "platform/object/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -80,7 +81,8 @@ void PlayBot::BeginFrame(Engine& engine) {
     Release();
     ++stepStart_;
     if (!ads->ClosesByItself() && ++adFrames_ >= kAdWaitFrames) {
-      const auto [low, high] = UiPass::AdCloseButton(engine.GetInput().ScreenSize(), engine.GetInput().PointScale());
+      const Input& input = engine.GetInput();
+      const auto [low, high] = UiPass::AdCloseButton(input.ScreenSize(), input.PointScale(), input.SafeArea());
       Record(ScriptedInput::Event::Kind::PointerDown, (low + high) * 0.5f);
       Record(ScriptedInput::Event::Kind::PointerUp, (low + high) * 0.5f);
       Log::Info("Bot: pressed the ad's close button at frame " + std::to_string(engine.FrameCount()));

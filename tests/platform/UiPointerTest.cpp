@@ -224,7 +224,7 @@ TEST_F(UiPointerTest, AWorldAnchoredButtonIsPlacedHeadlessWhereItsObjectShowsAnd
 
 
 // World-anchored elements on a 540 x 960 screen whose safe area is 30 px in from the right and 60 px
-// down from the top (so its middle is at 255, 450), with a HUD chip at the top left (x 20..180, y 820..900);
+// down from the top (so its middle is at 255, 450), with a HUD chip at its top left (x 20..180, y 760..840);
 // the default camera stands at the origin looking along +z, where 10 m ahead the picture spans about
 // 3.25 m either side and 5.77 m up and down.
 struct WorldLabelCase {
@@ -274,7 +274,7 @@ TEST_F(WorldLabelTest, ALabelIsHeldWholeInsideTheSafeAreaAndOffTheHudOrLeftOutOf
       {"in the middle", Vec3(0.0f, 0.0f, 10.0f), true},
       {"at the right edge, half cut off", Vec3(3.2f, 0.0f, 10.0f), true},
       {"under the notch at the top", Vec3(0.0f, 5.7f, 10.0f), true},
-      {"under the HUD chip", Vec3(-2.05f, 4.57f, 10.0f), true},
+      {"under the HUD chip", Vec3(-2.05f, 3.67f, 10.0f), true},
       {"far off to the left", Vec3(-30.0f, 0.0f, 10.0f), false},
       {"behind the camera", Vec3(0.0f, 0.0f, -10.0f), false},
   };
@@ -292,13 +292,13 @@ TEST_F(WorldLabelTest, ALabelIsHeldWholeInsideTheSafeAreaAndOffTheHudOrLeftOutOf
     EXPECT_TRUE(InsideSafeArea(*label)) << label->ScreenPosition().x << ", " << label->ScreenPosition().y;
     const Vec2 low = label->ScreenPosition() - label->PixelSize() * 0.5f;
     const Vec2 high = label->ScreenPosition() + label->PixelSize() * 0.5f;
-    EXPECT_TRUE(high.x <= 20.01f || low.x >= 179.99f || high.y <= 820.01f || low.y >= 899.99f)
+    EXPECT_TRUE(high.x <= 20.01f || low.x >= 179.99f || high.y <= 760.01f || low.y >= 839.99f)
         << "over the HUD chip at " << label->ScreenPosition().x << ", " << label->ScreenPosition().y;
   }
-  // Pushed off the chip the shortest way: down below it, not across the screen
-  target->transform.SetPosition(Vec3(-2.05f, 4.57f, 10.0f));
+  // Pushed off the chip the shortest way (it shows a little below the chip's middle): down below it
+  target->transform.SetPosition(Vec3(-2.05f, 3.67f, 10.0f));
   host.Step(1);
-  EXPECT_NEAR(800.0f, label->ScreenPosition().y, 2.0f);
+  EXPECT_NEAR(740.0f, label->ScreenPosition().y, 2.0f);
   EXPECT_LT(label->ScreenPosition().x, 140.0f);
 }
 

@@ -70,6 +70,35 @@ struct ScreenCase {
 };
 
 // Layouts are in points: a HUD chip keeps its size for the hand whatever the screen's pixels
+
+// A phone with a notch (60 px at the top) and a rounded bottom (40 px), 20 px each side
+TEST_F(UiTest, AnchorsSpanTheSafeAreaSoTheHudAndTheAdButtonsKeepClearOfTheNotch) {
+  Boot(R"({"name": "Panel", "components": [{"type": "UiElement", "fields": {"size": [200, 80]}}]})");
+  host.engine().GetInput().SetSafeArea(ScreenInsets{20.0f, 20.0f, 60.0f, 40.0f});
+  auto& panel = Find<UiElement>("Panel");
+  for (const Placement& c : {Placement{{1.0f, 1.0f}, {-60.0f, -50.0f}, {460.0f, 850.0f}},
+                             Placement{{0.0f, 0.0f}, {10.0f, 20.0f}, {30.0f, 60.0f}},
+                             Placement{{0.5f, 0.5f}, {0.0f, 0.0f}, {270.0f, 470.0f}}}) {
+    panel.SetAnchor(c.anchor);
+    panel.SetOffset(c.offset);
+    EXPECT_EQ(c.centre, panel.ScreenPosition()) << "anchor " << c.anchor.x << "," << c.anchor.y;
+    // Placing is the same sum the other way round
+    panel.SetScreenPosition(c.centre + Vec2(5.0f));
+    EXPECT_EQ(c.offset + Vec2(5.0f), panel.Offset());
+  }
+  const ScreenInsets safe = host.engine().GetInput().SafeArea();
+  const auto [closeLow, closeHigh] = UiPass::AdCloseButton(Vec2(540.0f, 960.0f), 1.0f, safe);
+  EXPECT_LE(closeHigh.x, 520.0f);
+  EXPECT_LE(closeHigh.y, 900.0f);
+  // The banner's strip reaches the screen's edge, and the banner in it stands clear of the unsafe edge
+  const auto [bottomLow, bottomHigh] = UiPass::BannerStrip(Vec2(540.0f, 960.0f), false, 1.0f, safe);
+  EXPECT_EQ(0.0f, bottomLow.y);
+  EXPECT_EQ(40.0f + UiPass::BannerStrip(Vec2(540.0f, 960.0f), false).second.y, bottomHigh.y);
+  const auto [topLow, topHigh] = UiPass::BannerStrip(Vec2(540.0f, 960.0f), true, 1.0f, safe);
+  EXPECT_EQ(960.0f, topHigh.y);
+  EXPECT_EQ(UiPass::BannerStrip(Vec2(540.0f, 960.0f), true).first.y - 60.0f, topLow.y);
+}
+
 TEST_F(UiTest, SizesAndOffsetsArePointsThatFollowTheScreensPointScale) {
   Boot(R"({"name": "Sound", "components": [{"type": "UiButton", "fields": {"anchor": [1, 1], "offset": [-52, -92], "size": [72, 72]}}]})");
   auto& button = Find<UiButton>("Sound");

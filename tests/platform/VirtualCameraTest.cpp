@@ -143,7 +143,7 @@ class FramingTest : public ::testing::Test {
           "smoothing": 0.15, "maxLead": 5.0, "maxPullBack": 1.6, "frameMargin": [16, 110, 40],
           "followInset": 0.2, "frameSmoothing": 0.5}}]}]})"}});
     host.Start();
-    host.engine().GetInput().SetScreenSize(screen);
+    host.engine().GetInput().SetScreenSize(screen, 1.0f);
     host.engine().GetInput().SetSafeArea(ScreenInsets{0.0f, 0.0f, 44.0f, 0.0f});
     host.Step(2);
     camera = host.engine().FindObjectOfType<VirtualCamera>();

@@ -27,8 +27,9 @@
 namespace dw::test {
 namespace {
 
-// A phone upright: 390 x 844 points
-const Vec2 kPhone(390.0f, 844.0f);
+// A phone upright: 390 x 844 points at 3 pixels each
+const Vec2 kPhone(1170.0f, 2532.0f);
+constexpr float kPixelsPerPoint = 3.0f;
 
 struct Spot {
   const char* name;
@@ -40,7 +41,7 @@ class GoalInViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game_.StartAndPlay());
-    game_.engine().GetInput().SetScreenSize(kPhone);
+    game_.engine().GetInput().SetScreenSize(kPhone, kPixelsPerPoint);
     guide_ = game_.engine().FindObjectOfType<GoalGuide>();
     rig_ = game_.engine().FindModule<CameraRig>();
     ASSERT_NE(nullptr, guide_);
@@ -87,7 +88,7 @@ class GoalInViewTest : public ::testing::Test {
       if (demand->standArea && &demand->standArea->Owner() == stand) label = demand->text.Get();
     }
     ASSERT_NE(nullptr, label);
-    const Vec2 half = label->Size() * 0.5f;
+    const Vec2 half = label->PixelSize() * 0.5f;
     const bool labelWhole = label->Visible() && Inside(label->ScreenPosition() - half, label->ScreenPosition() + half, screen);
     if (whole && labelWhole) return;
 
@@ -96,7 +97,7 @@ class GoalInViewTest : public ::testing::Test {
     ASSERT_TRUE(arrow->Visible()) << "the stand (whole: " << whole << ") or its count (whole: " << labelWhole
                                   << ", at " << label->ScreenPosition().x << ", " << label->ScreenPosition().y
                                   << ") is cut off and no arrow points at it";
-    const Vec2 arrowHalf = arrow->Size() * 0.5f;
+    const Vec2 arrowHalf = arrow->PixelSize() * 0.5f;
     EXPECT_TRUE(Inside(arrow->ScreenPosition() - arrowHalf, arrow->ScreenPosition() + arrowHalf, screen));
     // The arrow faces the stand: from the middle of the screen it lies the way the arrow points
     const float turn = glm::radians(arrow->ScreenTurn());

@@ -1,7 +1,8 @@
 // The goal in view in a real headless Chromium as a phone held upright (390x844 CSS pixels at a device
 // pixel ratio of 3, touch): the first stand and its count show whole with the player, or the arrow at
 // the screen's edge points at the stand; and on a phone with a notch and a rounded bottom (the page's
-// env(safe-area-inset-*)), the game reads the safe area and keeps the count and the arrow inside it.
+// env(safe-area-inset-*)), the game reads the safe area and keeps the HUD, the count and the arrow
+// inside it.
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -105,10 +106,12 @@ describe("the goal in view on a phone", { skip: missing ?? false }, () => {
     await page.close();
   });
 
-  test("a notch and a rounded bottom: the safe area reaches the game and the count keeps inside it", async () => {
+  test("a notch and a rounded bottom: the safe area reaches the game and the HUD and the count keep inside it", async () => {
     const page = await openPhone({ top: 47, bottom: 34, left: 0, right: 0 });
     const state = await settled(page);
     assert.deepEqual(state.goal.safeArea.map(Math.round), [0, 0, 47, 34], "the game reads the page's safe area");
+    // The HUD's corners are the safe area's: the sound button (72 points) sits below the notch
+    assert.ok(state.ui.sound && state.ui.sound[1] - 36 >= 47, `the sound button at ${JSON.stringify(state.ui.sound)} is under the notch`);
     expectInViewOrPointedAt(state.goal, [0, 47, 390, 844 - 34]);
     await page.close();
   });

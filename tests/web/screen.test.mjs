@@ -142,8 +142,10 @@ describe("the browser build's screen in points", { skip: missing ?? false }, () 
         (seen) => seen.ui?.wood && seen.ui?.sound && seen.ui?.stand, 30);
       assert.equal(state.pointScale, ratio, "a point is a CSS pixel");
       measured[ratio] = await whiteExtents(page, [
-        // A little over half of each rectangle in points: 90 x 56, 64 x 64 and 170 x 56
-        ["counter", state.ui.wood, [55, 34]], ["sound", state.ui.sound, [40, 40]], ["stand", state.ui.stand, [100, 34]],
+        // Within each one's own backing (the chip, the button's disc) or close round the letters, so the
+        // white of the island behind (surf, a stand's ring), which the camera's framing moves, stays out:
+        // rectangles of 90 x 56, 64 x 64 and 170 x 56 points
+        ["counter", state.ui.wood, [55, 28]], ["sound", state.ui.sound, [30, 30]], ["stand", state.ui.stand, [100, 26]],
       ]);
       assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.slice(-20).join("\n"));
       await page.closeAll();

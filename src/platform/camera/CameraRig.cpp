@@ -22,6 +22,7 @@ void CameraRig::LateFrame(Engine& engine) {
   const Input& input = engine.GetInput();
   CameraScreen screen;
   screen.pixels = input.ScreenSize();
+  screen.pointScale = input.PointScale();
   screen.safeArea = input.SafeArea();
   engine.Guard(*best, "UpdatePose", [&] { pose_ = best->UpdatePose(deltaTime, changed, screen); });
 }

@@ -22,14 +22,27 @@ void UiElement::Describe(TypeBuilder<UiElement>& type) {
 
 const Input& UiElement::ScreenInput() const { return GetEngine().GetInput(); }
 
+namespace {
+
+/// The point an anchor names, in pixels: anchors span the safe area, so a corner's HUD keeps clear of a
+/// notch and the rounded corners.
+Vec2 AnchorPoint(Vec2 anchor, const Input& screen) {
+  const ScreenInsets safe = screen.SafeArea();
+  const Vec2 low(safe.left, safe.bottom);
+  const Vec2 size = screen.ScreenSize() - Vec2(safe.left + safe.right, safe.bottom + safe.top);
+  return low + anchor * size;
+}
+
+}  // namespace
+
 Vec2 UiElement::ScreenPosition() const {
   const Input& screen = ScreenInput();
-  return anchor_ * screen.ScreenSize() + screen.ToPixels(offset_);
+  return AnchorPoint(anchor_, screen) + screen.ToPixels(offset_);
 }
 
 void UiElement::SetScreenPosition(Vec2 centre) {
   const Input& screen = ScreenInput();
-  offset_ = screen.ToPoints(centre - anchor_ * screen.ScreenSize());
+  offset_ = screen.ToPoints(centre - AnchorPoint(anchor_, screen));
 }
 
 Vec2 UiElement::PixelSize() const { return ScreenInput().ToPixels(size_); }

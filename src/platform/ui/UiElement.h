@@ -13,8 +13,8 @@ class SceneObject;
 /// A rectangle on the screen-space canvas, laid out in points (`Input::PointScale` pixels each), origin at
 /// the bottom-left corner. Its centre is `anchor * screen size + offset`, so an element anchored to a
 /// corner stays there on any screen, as large for the hand on a phone as on a desktop window.
-/// Placing it "at a screen position" puts its centre there. Anchors are always relative to the whole
-/// screen, whatever the object's parents. Visible while its object is active and the component enabled.
+/// Placing it "at a screen position" puts its centre there. Anchors are always relative to the screen's
+/// safe area (the whole screen where it has no notch or rounded corners), whatever the object's parents. Visible while its object is active and the component enabled.
 /// With a "worldAnchor" the UI pointer moves it each frame to that object's projected position plus
 /// "worldOffset" (headless too), keeps it whole inside the screen's safe area and off the HUD, and
 /// leaves it out while that point is out of the picture. An "edgePin" is the other way round: it shows

@@ -33,16 +33,16 @@ UiPass::UiPass(std::filesystem::path assetsDir, const Registry& registry, Platfo
 
 UiPass::~UiPass() = default;
 
-std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen, float pointScale) {
+std::pair<Vec2, Vec2> UiPass::AdCloseButton(Vec2 screen, float pointScale, const ScreenInsets& safe) {
   const float side = std::max({48.0f, 44.0f * pointScale, std::min(screen.x, screen.y) * 0.12f});
-  const Vec2 max(screen.x - side * 0.4f, screen.y - side * 0.4f);
+  const Vec2 max(screen.x - safe.right - side * 0.4f, screen.y - safe.top - side * 0.4f);
   return {max - Vec2(side), max};
 }
 
-std::pair<Vec2, Vec2> UiPass::BannerStrip(Vec2 screen, bool top, float pointScale) {
+std::pair<Vec2, Vec2> UiPass::BannerStrip(Vec2 screen, bool top, float pointScale, const ScreenInsets& safe) {
   const float height = std::max({50.0f, 50.0f * pointScale, screen.y * 0.06f});
-  const float y = top ? screen.y - height : 0.0f;
-  return {Vec2(0.0f, y), Vec2(screen.x, y + height)};
+  if (top) return {Vec2(0.0f, screen.y - safe.top - height), screen};
+  return {Vec2(0.0f), Vec2(screen.x, safe.bottom + height)};
 }
 
 const GpuTexture& UiPass::SpriteTexture(GlBackend& gl, const std::shared_ptr<Sprite>& sprite) {
@@ -144,10 +144,13 @@ void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) 
   const int titleSize = static_cast<int>(std::max({18.0f, 18.0f * point, screen.y * 0.04f}));
   const int bannerSize = std::max(titleSize / 2 + 4, static_cast<int>(std::lround(14.0f * point)));
   if (ads->BannerShowing()) {
-    const auto [low, high] = BannerStrip(screen, ads->GetBannerPosition() == BannerPosition::TopCenter, point);
-    const float height = high.y - low.y;
+    const ScreenInsets safe = engine.GetInput().SafeArea();
+    const bool top = ads->GetBannerPosition() == BannerPosition::TopCenter;
+    const auto [low, high] = BannerStrip(screen, top, point, safe);
+    // The banner itself keeps clear of the notch and the rounded corners; its backing reaches the edge
+    const float height = high.y - low.y - (top ? safe.top : safe.bottom);
     const float width = std::min(screen.x, height * 6.4f);
-    const float y = low.y;
+    const float y = top ? low.y : safe.bottom;
     gl.DrawUiQuad(gl.WhiteTexture(), low, high, Vec2(0.0f), Vec2(1.0f), ads->BannerBackgroundColor());
     const float x = (screen.x - width) * 0.5f;
     gl.DrawUiQuad(gl.WhiteTexture(), Vec2(x, y), Vec2(x + width, y + height), Vec2(0.0f), Vec2(1.0f), Color{});
@@ -158,7 +161,7 @@ void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) 
   gl.DrawUiQuad(gl.WhiteTexture(), Vec2(0.0f), screen, Vec2(0.0f), Vec2(1.0f), Color{0.05f, 0.06f, 0.1f, 0.92f});
   const bool rewarded = ads->ShowingFormat() == AdFormat::Rewarded;
   DrawText(gl, rewarded ? "Rewarded ad" : "Advertisement", titleSize, screen * 0.5f, Color{}, frame);
-  const auto [min, max] = AdCloseButton(screen, point);
+  const auto [min, max] = AdCloseButton(screen, point, engine.GetInput().SafeArea());
   gl.DrawUiQuad(gl.WhiteTexture(), min, max, Vec2(0.0f), Vec2(1.0f), Color{0.9f, 0.9f, 0.92f, 1.0f});
   DrawText(gl, "X", static_cast<int>((max.y - min.y) * 0.6f), (min + max) * 0.5f, Color{0.1f, 0.1f, 0.12f, 1.0f},
            frame);

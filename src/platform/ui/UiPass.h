@@ -9,6 +9,7 @@
 
 #include "platform/render/GlBackend.h"
 #include "platform/base/Math.h"
+#include "platform/input/ScreenInsets.h"
 
 namespace dw {
 
@@ -31,11 +32,12 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   /// Rectangle of the ad's close button on a screen of this size (min, max in pixels): 12 % of the short
-  /// side, and never under a fingertip's 44 points.
-  static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen, float pointScale = 1.0f);
+  /// side, and never under a fingertip's 44 points; in the top right corner of the safe area.
+  static std::pair<Vec2, Vec2> AdCloseButton(Vec2 screen, float pointScale = 1.0f, const ScreenInsets& safe = {});
   /// Rectangle of the banner's strip across the screen, at the top or the bottom (min, max in pixels): 6 %
-  /// of the height, and never under 50 points.
-  static std::pair<Vec2, Vec2> BannerStrip(Vec2 screen, bool top, float pointScale = 1.0f);
+  /// of the height, and never under 50 points, with the banner itself inside the safe area; the strip
+  /// reaches over the unsafe edge to the screen's.
+  static std::pair<Vec2, Vec2> BannerStrip(Vec2 screen, bool top, float pointScale = 1.0f, const ScreenInsets& safe = {});
 
   /// Draws the canvas; returns the number of elements drawn.
   int Draw(Engine& engine, GlBackend& gl, Vec2 screen);

@@ -113,7 +113,8 @@ UiButton* UiPointer::ButtonAt(Vec2 screenPoint) const {
 bool UiPointer::Press(Vec2 screenPoint) {
   LocalAdNetwork* ads = engine_->FindModule<LocalAdNetwork>();
   if (ads != nullptr && ads->IsShowing()) {
-    const auto [min, max] = UiPass::AdCloseButton(engine_->GetInput().ScreenSize(), engine_->GetInput().PointScale());
+    const Input& input = engine_->GetInput();
+    const auto [min, max] = UiPass::AdCloseButton(input.ScreenSize(), input.PointScale(), input.SafeArea());
     const bool onClose = screenPoint.x >= min.x && screenPoint.y >= min.y && screenPoint.x < max.x && screenPoint.y < max.y;
     if (onClose) ads->Close();
     return onClose;
@@ -122,7 +123,7 @@ bool UiPointer::Press(Vec2 screenPoint) {
   if (ads != nullptr && ads->BannerShowing()) {
     const auto [low, high] = UiPass::BannerStrip(engine_->GetInput().ScreenSize(),
                                                  ads->GetBannerPosition() == BannerPosition::TopCenter,
-                                                 engine_->GetInput().PointScale());
+                                                 engine_->GetInput().PointScale(), engine_->GetInput().SafeArea());
     if (screenPoint.x >= low.x && screenPoint.y >= low.y && screenPoint.x < high.x && screenPoint.y < high.y) {
       return true;
     }
@@ -153,7 +154,8 @@ void UiPointer::LateFrame(Engine& engine) {
   }
   // The banner is a strip of the HUD too
   if (const LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>(); ads != nullptr && ads->BannerShowing()) {
-    const auto [low, high] = UiPass::BannerStrip(screen, ads->GetBannerPosition() == BannerPosition::TopCenter);
+    const auto [low, high] =
+        UiPass::BannerStrip(screen, ads->GetBannerPosition() == BannerPosition::TopCenter, input.PointScale(), insets);
     hud.push_back(Box{low, high});
   }
   for (UiElement* element : elements) {
