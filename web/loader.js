@@ -181,7 +181,9 @@ const DriftwoodLoader = (() => {
       takeOver(registration.installing);
       registration.addEventListener("updatefound", () => takeOver(registration.installing));
       // Each start asks for a newer build (the browser would on its own only now and then)
-      if (registration.active) registration.update().catch(() => {});
+      // (a check that fails, on a flaky connection say, is tried once more a little later)
+      const check = () => registration.update();
+      if (registration.active) check().catch(() => setTimeout(() => check().catch(() => {}), 10000));
     }, (error) => console.error("Driftwood: no offline play: " + error.message));
   }
 

@@ -174,13 +174,21 @@ describe("the page on a phone: installing, loading, offline and updates", { skip
   }));
 
   // The service worker controls the page and one cache holds the whole build (the build named, if one is)
-  const cachedBuild = (page, build) => page.waitForFunction(async (wanted) => {
+  const cachedBuild = (page, build, seconds = 60) => page.waitForFunction(async (wanted) => {
     if (!navigator.serviceWorker.controller) return false;
     const names = await caches.keys();
     if (names.length !== 1 || (wanted && names[0] !== `driftwood-build-${wanted}`)) return false;
     const cache = await caches.open(names[0]);
     return (await cache.keys()).length >= 12 && names[0];
-  }, { polling: 200, timeout: 60000 }, build).then((handle) => handle.jsonValue());
+  }, { polling: 200, timeout: seconds * 1000 }, build).then((handle) => handle.jsonValue(), async (error) => {
+    // Say where the worker got to
+    const seen = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return JSON.stringify({ caches: await caches.keys(), controller: navigator.serviceWorker.controller?.scriptURL,
+        active: registration?.active?.state, waiting: registration?.waiting?.state, installing: registration?.installing?.state });
+    });
+    throw new Error(`${error.message}: the service worker's cache of build ${build ?? "any"} is not complete; ${seen}`);
+  });
 
   const close = (page) => page.browserContext() === browser.defaultBrowserContext() ? page.close() : page.browserContext().close();
 
@@ -298,7 +306,8 @@ describe("the page on a phone: installing, loading, offline and updates", { skip
     await page.reload({ waitUntil: "load" });
     assert.equal(await page.evaluate(() => DriftwoodBuild.build), old, "the build in the cache starts");
     await waitForPlay(page);
-    assert.equal(await cachedBuild(page, fresh), `driftwood-build-${fresh}`, "the new build's cache alone is left");
+    // The new build is fetched whole while the old one plays, which takes a while on a busy machine
+    assert.equal(await cachedBuild(page, fresh, 180), `driftwood-build-${fresh}`, "the new build's cache alone is left");
 
     page.lines.length = 0;
     await page.reload({ waitUntil: "load" });
