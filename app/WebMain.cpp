@@ -288,6 +288,7 @@ int main() {
   options.firstScene = line->firstScene;
   options.seed = line->seed;
   options.memoryMb = line->memoryMb;
+  options.testKeys = line->testKeys;
 
   // The engine outlives main: the browser calls the frames after main has returned
   auto* game = new Game();

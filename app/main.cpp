@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   options.seed = line->seed;
   options.memoryMb = line->memoryMb;
   options.editor = line->editor;
+  options.testKeys = line->testKeys;
   if (options.dataDir.empty()) return 2;
 
   dw::Engine engine(options);

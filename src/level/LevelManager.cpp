@@ -46,6 +46,8 @@ void LevelManager::Describe(dw::TypeBuilder<LevelManager>& type) {
 
 void LevelManager::OnFrame(float deltaTime) {
   (void)deltaTime;
+  // A player's keyboard must not skip the island: the keys are for the editor and --test-keys runs
+  if (!GetEngine().GetDevice().TestKeys()) return;
   const dw::Input& input = GetEngine().GetInput();
   if (input.KeyDown("Z")) {
     const int current = HCService::Data().levelProgress;

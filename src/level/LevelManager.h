@@ -37,7 +37,8 @@ class LevelManager : public dw::Component {
   /// Fields a level scene sets: "levelChainObjects", "optionalLockObjects".
   static void Describe(dw::TypeBuilder<LevelManager>& type);
 
-  /// Debug keys: Z completes the current element, X finishes the level, R reloads the level scene.
+  /// Test keys (inside the editor or with --test-keys only): Z completes the current element, X finishes
+  /// the level, R reloads the level scene.
   void OnFrame(float deltaTime) override;
 
   /// Restores the chain of a freshly loaded level scene from the stored progress, then fires "SplashOff".

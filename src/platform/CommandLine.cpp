@@ -22,7 +22,7 @@ std::string CommandLine::Usage() {
   return "usage: driftwood [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
          "                 [--first-scene NAME] [--memory-mb N] [--input FILE] [--autoplay]\n"
          "                 [--window WxH] [--fullscreen] [--gles] [--uncapped] [--screenshot FRAME:FILE]\n"
-         "                 [--editor] [--reminders] [--help] [--version]\n"
+         "                 [--editor] [--test-keys] [--reminders] [--help] [--version]\n"
          "\n"
          "  --headless             no window and no sound device; the clock steps 1/target-fps per frame\n"
          "  --frames N             stop after N frames (progress is saved as on a normal quit)\n"
@@ -40,7 +40,9 @@ std::string CommandLine::Usage() {
          "  --uncapped             draw frames back to back, each one 1/target-fps of game time, vsync off\n"
          "  --screenshot FRAME:FILE  save a PNG of that frame (may be given more than once); a FILE without a\n"
          "                         folder goes to screenshots/ in the data folder\n"
-         "  --editor               behave as if running inside the editor\n"
+         "  --editor               behave as if running inside the editor (the test keys work too)\n"
+         "  --test-keys            let the test keys work: X finishes the island, Z completes the current\n"
+         "                         step, R reloads the island (only with this flag or --editor)\n"
          "  --reminders            show the scheduled reminders and when each falls due next\n"
          "  --help                 show this text\n"
          "  --version              show the version\n";
@@ -127,6 +129,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.screenshots.push_back({frame, text.substr(colon + 1)});
     } else if (arg == "--editor") {
       line.editor = true;
+    } else if (arg == "--test-keys") {
+      line.testKeys = true;
     } else if (arg == "--reminders") {
       line.reminders = true;
     } else if (arg == "--help" || arg == "-h") {

@@ -30,6 +30,8 @@ struct CommandLine {
   /// picture; a file named without a folder goes to the data folder's screenshots/.
   std::vector<RendererOptions::Screenshot> screenshots;
   bool editor = false;
+  /// Let the developers' keys X, Z and R work outside the editor.
+  bool testKeys = false;
   /// Print the scheduled reminders and when each falls due next, then exit.
   bool reminders = false;
   bool help = false;

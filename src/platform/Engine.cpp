@@ -29,6 +29,7 @@ Engine::Engine(EngineOptions options)
       world_(*this) {
   if (options_.memoryMb) device_.SetSystemMemoryMb(*options_.memoryMb);
   device_.SetEditor(options_.editor);
+  device_.SetTestKeys(options_.testKeys);
   // Templates are checked whole when first loaded: a bad one is refused before any copy exists
   assets_.SetLoader(typeid(ObjectTemplate), [this](const std::filesystem::path& file, const std::string& path) {
     auto objectTemplate = std::make_shared<ObjectTemplate>(ReadJsonFile(file, path, kTemplateFiles));

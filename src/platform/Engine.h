@@ -40,6 +40,9 @@ struct EngineOptions {
   uint64_t seed = 1;
   std::optional<int> memoryMb;
   bool editor = false;
+  /// The developers' keys (X finishes the island, Z the current step, R reloads it) work; they always do
+  /// inside the editor.
+  bool testKeys = false;
 };
 
 /// The host engine: runs the frame loop, the clock, the scheduler and the host modules over its world,

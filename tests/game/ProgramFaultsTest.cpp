@@ -304,4 +304,27 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
   EXPECT_NE(headless.err[0].find("--headless"), std::string::npos) << headless.err[0];
 }
 
+// X, Z and R are the developers' keys: a player's keyboard finishes no island
+TEST(ProgramFaults, TheTestKeyXFinishesTheIslandOnlyWithTestKeysOrTheEditor) {
+  dw::test::TempDir folder;
+  const fs::path script = folder.Write("x.jsonl", "{\"frame\": 150, \"key\": \"X\"}\n");
+  struct Case {
+    std::string flag;
+    int64_t currentLevel;
+  };
+  for (const Case& c : std::vector<Case>{{"", 0}, {"--test-keys", 1}, {"--editor", 1}}) {
+    SCOPED_TRACE(c.flag.empty() ? "no flag" : c.flag);
+    const fs::path data = folder.Path() / "data";
+    const ProgramRun run =
+        RunProgram(folder.Path(), "--frames 200 --data-dir " + Quote(data) + " --input " + Quote(script) + " " + c.flag);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.empty()) << run.err.front();
+    auto store = dw::KeyValueStore::Open(data / "progress.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("currentLevel", -1), c.currentLevel);
+    store.reset();
+    fs::remove_all(data);
+  }
+}
+
 }  // namespace

@@ -52,6 +52,12 @@ IslandOptions Stored(std::vector<std::string> levels, int levelProgress, const s
   return options;
 }
 
+/// The same game with the test keys working (`--test-keys`).
+IslandOptions WithTestKeys(IslandOptions options) {
+  options.testKeys = true;
+  return options;
+}
+
 /// What the player sees of a chain element.
 enum class Look { Locked, Available, Completed };
 const Look L = Look::Locked;
@@ -357,28 +363,49 @@ TEST_F(LevelChainTest, RestoringADockAsCompletedDoesNotAdvanceTheChain) {
 }
 
 TEST_F(LevelChainTest, DebugKeyZCompletesTheCurrentElement) {
-  Boot(Stored({FiveDocks()}, 1));
+  Boot(WithTestKeys(Stored({FiveDocks()}, 1)));
   PressKey("Z");
   EXPECT_EQ(data().levelProgress, 2);
   EXPECT_EQ(Docks(), (std::vector<Look>{C, C, A, L, L}));
 }
 
 TEST_F(LevelChainTest, DebugKeyXFinishesTheLevel) {
-  Boot(Stored({FiveDocks(), FiveDocks()}, 1));
-  PressKey("X");
-  EXPECT_EQ(data().currentLevel, 1);
-  EXPECT_EQ(data().levelProgress, 0);
-  ASSERT_TRUE(rig().StepUntil([&] { return rig().log().Count("SplashOff is Fired") == 2; }));
-  EXPECT_EQ(rig().game().LoadedSceneNames(), (std::vector<std::string>{"Splash", "Level 1"}));
+  // The editor lets the keys work as --test-keys does
+  for (const bool editor : {false, true}) {
+    SCOPED_TRACE(editor ? "--editor" : "--test-keys");
+    IslandOptions options = Stored({FiveDocks(), FiveDocks()}, 1);
+    (editor ? options.editor : options.testKeys) = true;
+    Boot(options);
+    PressKey("X");
+    EXPECT_EQ(data().currentLevel, 1);
+    EXPECT_EQ(data().levelProgress, 0);
+    ASSERT_TRUE(rig().StepUntil([&] { return rig().log().Count("SplashOff is Fired") == 2; }));
+    EXPECT_EQ(rig().game().LoadedSceneNames(), (std::vector<std::string>{"Splash", "Level 1"}));
+  }
 }
 
 TEST_F(LevelChainTest, DebugKeyRReloadsTheLevelScene) {
-  Boot(Stored({FiveDocks(), FiveDocks()}, 2));
+  Boot(WithTestKeys(Stored({FiveDocks(), FiveDocks()}, 2)));
   PressKey("R");
   ASSERT_TRUE(rig().StepUntil([&] { return rig().log().Count("SplashOff is Fired") == 2; }));
   EXPECT_EQ(rig().game().LoadedSceneNames(), (std::vector<std::string>{"Splash", "Level 0"}));
   EXPECT_EQ(data().currentLevel, 0);
   EXPECT_EQ(Docks(), (std::vector<Look>{C, C, A, L, L}));
+}
+
+// A player's keyboard (a desktop, a phone with one) skips nothing
+TEST_F(LevelChainTest, TestKeysDoNothingWithoutTheFlag) {
+  for (const char* key : {"X", "Z", "R"}) {
+    SCOPED_TRACE(key);
+    Boot(Stored({FiveDocks(), FiveDocks()}, 1));
+    PressKey(key);
+    rig().Step(60);
+    EXPECT_EQ(data().currentLevel, 0);
+    EXPECT_EQ(data().levelProgress, 1);
+    EXPECT_EQ(Docks(), (std::vector<Look>{C, A, L, L, L}));
+    EXPECT_EQ(rig().log().Count("SplashOff is Fired"), 1) << "no scene was loaded again";
+    EXPECT_EQ(rig().game().LoadedSceneNames(), (std::vector<std::string>{"Splash", "Level 0"}));
+  }
 }
 
 TEST_F(LevelChainTest, NegativeStoredProgressStartsTheLevelFromItsFirstElement) {

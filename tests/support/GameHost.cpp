@@ -21,6 +21,8 @@ EngineOptions OptionsOf(const GameHostOptions& options) {
   EngineOptions engine;
   engine.memoryMb = options.memoryMb;
   engine.firstScene = options.firstScene;
+  engine.editor = options.editor;
+  engine.testKeys = options.testKeys;
   return engine;
 }
 

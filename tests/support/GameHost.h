@@ -42,6 +42,10 @@ struct GameHostOptions {
   std::string firstScene;
   /// A data folder of an earlier run whose files are copied into the fresh one (a second start).
   std::filesystem::path dataFrom;
+  /// Runs as inside the editor (`--editor`).
+  bool editor = false;
+  /// Lets the test keys work (`--test-keys`).
+  bool testKeys = false;
 };
 
 /// Boots the game with `RegisterGame` and exposes its hub and services.

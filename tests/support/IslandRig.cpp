@@ -137,6 +137,8 @@ GameHostOptions HostOptions(const IslandOptions& options) {
   for (const auto& [path, text] : options.files) host.files[path] = text;
   host.storeInts = options.storeInts;
   host.storeStrings = options.storeStrings;
+  host.editor = options.editor;
+  host.testKeys = options.testKeys;
   return host;
 }
 

@@ -62,6 +62,10 @@ struct IslandOptions {
   std::map<std::string, std::string> storeStrings;
   /// Asset files written over the real ones: relative path -> text (a converter table of the test's own).
   std::map<std::string, std::string> files;
+  /// Runs as inside the editor (`--editor`).
+  bool editor = false;
+  /// Lets the test keys work (`--test-keys`).
+  bool testKeys = false;
 };
 
 /// The game booted on our hub, played until the level's chain is prepared.

@@ -19,6 +19,9 @@ class Device {
   /// Whether the game runs inside the editor (--editor).
   bool IsEditor() const { return editor_; }
   void SetEditor(bool editor) { editor_ = editor; }
+  /// Whether the developers' keys work: inside the editor or with --test-keys, never for a player.
+  bool TestKeys() const { return editor_ || testKeys_; }
+  void SetTestKeys(bool on) { testKeys_ = on; }
   /// Asks for a screenshot of the next drawn frame into `file` (ignored when nothing is drawn).
   void CaptureScreenshot(std::string file) { screenshotRequest_ = std::move(file); }
   /// The pending screenshot request, emptied by whoever takes it.
@@ -32,6 +35,7 @@ class Device {
   int targetFrameRate_ = 60;
   int qualityLevel_ = 0;
   bool editor_ = false;
+  bool testKeys_ = false;
   std::string screenshotRequest_;
 };
 
