@@ -327,4 +327,40 @@ TEST(ProgramFaults, TheTestKeyXFinishesTheIslandOnlyWithTestKeysOrTheEditor) {
   }
 }
 
+// An input script is read line by line within caps: what never ends, or is no file at all, is refused
+// before play with one line that says where
+TEST(ProgramFaults, InputScriptsThatAreNoFilesOrTooLongAreRefusedWithCode2AndOneLine) {
+  dw::test::TempDir folder;
+  const std::string good = "{\"frame\": 1, \"pointer\": \"down\", \"x\": 270, \"y\": 300}\n";
+  const fs::path longLine = folder.Write("long-line.jsonl", good + good + std::string(10000, ' ') + good);
+  const fs::path huge = folder.Path() / "huge.jsonl";
+  {
+    // Blank lines only, so the size alone is at fault
+    std::ofstream out(huge, std::ios::binary);
+    const std::string block(1 << 20, '\n');
+    for (int i = 0; i < 65; ++i) out << block;
+  }
+  struct Case {
+    fs::path file;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {DRIFTWOOD_SOURCE_ASSETS, {"is a folder"}},
+      {"/dev/zero", {"is a device"}},
+      {longLine, {"line 3", "longer than 4096 bytes"}},
+      {huge, {"longer than 64 MB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const fs::path data = folder.Path() / "data";
+    const ProgramRun run = RunProgram(folder.Path(), "--frames 30 --data-dir " + Quote(data) + " --input " + Quote(c.file));
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_EQ(run.err.size(), 1u) << (run.err.empty() ? "" : run.err.back());
+    EXPECT_NE(run.err[0].find(c.file.string()), std::string::npos) << run.err[0];
+    for (const std::string& said : c.said) EXPECT_NE(run.err[0].find(said), std::string::npos) << run.err[0];
+    EXPECT_FALSE(fs::exists(data / "progress.db")) << "no play happened";
+    fs::remove_all(data);
+  }
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 // One line's reader: every refusal names the file, the line and (where there is one) the key at fault
 class LineReader {
  public:
-  LineReader(const std::string& file, int lineNumber) : file_(file), line_("line " + std::to_string(lineNumber)) {}
+  LineReader(const std::string& file, int64_t lineNumber) : file_(file), line_("line " + std::to_string(lineNumber)) {}
 
   [[noreturn]] void Fail(const std::string& field, const std::string& reason) const {
     throw LoadError(file_, line_, field, reason);
@@ -125,23 +125,61 @@ ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(even
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& file) {
+  // Only a file or a pipe ends: a folder reads as nothing and a device such as /dev/zero never stops
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (std::filesystem::is_directory(status)) throw LoadError(file.string(), "", "", "is a folder, not an input file");
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status) ||
+      std::filesystem::is_socket(status)) {
+    throw LoadError(file.string(), "", "", "is a device, not an input file");
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw LoadError(file.string(), "", "", "cannot open the input file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Read(in, file.string());
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, const std::string& displayName) {
+  std::istringstream in(text);
+  return Read(in, displayName);
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::Read(std::istream& in, const std::string& displayName) {
   std::vector<Event> events;
-  std::istringstream lines(text);
   std::string line;
-  int lineNumber = 0;
-  while (std::getline(lines, line)) {
-    ++lineNumber;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    const int64_t previousFrame = events.empty() ? 0 : events.back().frame;
-    events.push_back(LineReader(displayName, lineNumber).Read(line, previousFrame));
+  int64_t lineNumber = 1;
+  int64_t total = 0;
+  const auto where = [&] { return "line " + std::to_string(lineNumber); };
+  // Read in pieces and split by hand, so no line and no file is held past its cap
+  std::vector<char> chunk(64 * 1024);
+  bool ended = false;
+  while (!ended) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const std::streamsize got = in.gcount();
+    ended = got <= 0;
+    if (in.bad()) throw LoadError(displayName, where(), "", "the input file could not be read");
+    total += got;
+    if (total > kMaxFileBytes) {
+      throw LoadError(displayName, where(), "", "the input file is longer than " +
+                                                     std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+    }
+    for (std::streamsize i = 0; i <= got; ++i) {
+      const bool atEnd = i == got;
+      if (atEnd && !ended) break;
+      if (!atEnd && chunk[static_cast<size_t>(i)] != '\n') {
+        if (line.size() >= kMaxLineBytes) {
+          throw LoadError(displayName, where(), "", "the line is longer than " + std::to_string(kMaxLineBytes) +
+                                                         " bytes; one event takes one short line");
+        }
+        line.push_back(chunk[static_cast<size_t>(i)]);
+        continue;
+      }
+      if (line.find_first_not_of(" \t\r") != std::string::npos) {
+        const int64_t previousFrame = events.empty() ? 0 : events.back().frame;
+        events.push_back(LineReader(displayName, lineNumber).Read(line, previousFrame));
+      }
+      line.clear();
+      ++lineNumber;
+    }
   }
   return std::make_unique<ScriptedInput>(std::move(events));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,13 @@ class ScriptedInput : public EngineModule {
     std::string key;
   };
 
-  /// Reads and checks the whole file; throws `LoadError` naming the file and "line N" on the first bad line.
+  /// The longest line read; an event takes well under a hundred bytes.
+  static constexpr size_t kMaxLineBytes = 4096;
+  /// The largest file read: hours of recorded play fit many times over.
+  static constexpr int64_t kMaxFileBytes = int64_t{64} * 1024 * 1024;
+
+  /// Reads and checks the whole file; throws `LoadError` naming the file and "line N" on the first bad
+  /// line, on a line or file over its cap, and on a folder or a device.
   static std::unique_ptr<ScriptedInput> Load(const std::filesystem::path& file);
   /// Reads events from text; `displayName` names the source in error lines.
   static std::unique_ptr<ScriptedInput> Parse(const std::string& text, const std::string& displayName);
@@ -56,6 +63,9 @@ class ScriptedInput : public EngineModule {
   void BeginFrame(Engine& engine) override;
 
  private:
+  /// Reads events line by line from `in`, within the caps.
+  static std::unique_ptr<ScriptedInput> Read(std::istream& in, const std::string& displayName);
+
   std::vector<Event> events_;
   size_t next_ = 0;
 };
