@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -150,6 +151,35 @@ TEST(PublisherTest, ReportsAreAppendedAsJsonLinesAcrossStarts) {
   EXPECT_EQ(120, lines[2].value("score", -1));
   EXPECT_FALSE(lines[3].value("levelComplete", true));
   EXPECT_EQ(7, lines[3].value("score", -1));
+}
+
+// Years of play: the reports never take more than their file and one older copy
+TEST(PublisherTest, ReportsPastTheFileSizeGoToOneOlderCopyAndStartAfresh) {
+  LogCapture log;
+  TempDir data;
+  const std::string line = R"({"event": "OnGameStarted", "level": 1, "time": 1.0, "unixTime": 1767000000})" "\n";
+  std::string full;
+  while (full.size() + line.size() <= static_cast<size_t>(PublisherKit::kMaxReportBytes)) full += line;
+  const fs::path file = data.Write("publisher.jsonl", full);
+  const fs::path older = data.Path() / "publisher.jsonl.1";
+  data.Write("publisher.jsonl.1", "an older copy\n");
+  {
+    auto engine = StartOn(data.Path());
+    Publisher(*engine).OnGameStarted(4);
+    EXPECT_EQ(full, ReadFile(older)) << "the full file went whole to the older copy, replacing it";
+    std::vector<nlohmann::json> lines = ReportLines(file);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(4, lines[0].value("level", -1));
+    // Filled again by play, it goes the same way
+    for (size_t written = line.size(); written <= static_cast<size_t>(PublisherKit::kMaxReportBytes); written += line.size()) {
+      Publisher(*engine).OnGameFinished(true, 1);
+    }
+  }
+  EXPECT_LE(fs::file_size(file), static_cast<uintmax_t>(PublisherKit::kMaxReportBytes));
+  EXPECT_LE(fs::file_size(older), static_cast<uintmax_t>(PublisherKit::kMaxReportBytes));
+  EXPECT_EQ(4, ReportLines(older).front().value("level", -1));
+  EXPECT_EQ((std::vector<std::string>{"publisher.jsonl", "publisher.jsonl.1"}), FilesIn(data.Path()));
+  EXPECT_FALSE(log.HasError());
 }
 
 TEST(PublisherTest, SampleAnswerIsStablePerInstallAndVariesBetweenInstalls) {

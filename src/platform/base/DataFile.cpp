@@ -56,11 +56,13 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
 /// Writes `text` to a fresh temporary file beside `file` and flushes it to disk; its path, or nullopt.
 std::optional<fs::path> WriteTemporary(const fs::path& file, const std::string& text, std::string& error) {
   const fs::path temporary = file.parent_path() / (file.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = "cannot create " + QuotedPath(temporary) + ": " + std::strerror(errno);
     return std::nullopt;
   }
+  // The player's files are theirs alone, whatever the umask lets through
+  ::fchmod(fd, 0600);
   size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd, text.data() + written, text.size() - written);

@@ -41,7 +41,10 @@ bool DataFolder::Ensure(const std::filesystem::path& folder) {
   // The player's files are nobody else's business: a folder we create is private to the user
   if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
     if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), error);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+      // The umask may take away more than group and others' bits; the folder is the user's, whole
+      ::chmod(folder.c_str(), 0700);
+    } else if (errno != EEXIST) {
       error = std::error_code(errno, std::generic_category());
     }
   }

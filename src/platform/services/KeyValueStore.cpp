@@ -1,12 +1,16 @@
 #include "platform/services/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -165,6 +169,13 @@ std::optional<std::string> NotWritable(const fs::path& file) {
 /// Opens `file` and checks that it is a store of ours, giving an empty database its schema.
 Checked OpenAndCheck(const fs::path& file, Connection& connection) {
   if (std::optional<std::string> reason = NotWritable(file)) return {Verdict::Unavailable, std::move(*reason)};
+  // A new save is the player's alone, whatever the umask lets through; SQLite gives its -wal and -shm
+  // files the save's own mode
+  const int created = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (created >= 0) {
+    ::fchmod(created, 0600);
+    ::close(created);
+  }
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);

@@ -112,7 +112,24 @@ void PublisherKit::Append(const std::string& line) {
     return;
   }
   if (!DataFolder::Ensure(reportFile_.parent_path())) return;
-  const int fd = ::open(reportFile_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  std::string text = line + "\n";
+  int fd = OpenReports();
+  // Years of play would fill the disk: past its size the file goes to one older copy and starts afresh
+  struct stat before = {};
+  if (fd >= 0 && ::fstat(fd, &before) == 0 && before.st_size + static_cast<off_t>(text.size()) > kMaxReportBytes &&
+      before.st_size > 0) {
+    ::close(fd);
+    std::filesystem::path older = reportFile_;
+    older += ".1";
+    if (::rename(reportFile_.c_str(), older.c_str()) != 0) {
+      const std::string error = std::strerror(errno);
+      if (error != lastAppendError_) Log::Error("Could not start a new " + QuotedPath(reportFile_) + ": " + error);
+      lastAppendError_ = error;
+      return;
+    }
+    checkedReportEnd_ = true;
+    fd = OpenReports();
+  }
   if (fd < 0) {
     // A folder we may not write refuses every report alike: one line says so
     const std::string error = std::strerror(errno);
@@ -121,7 +138,6 @@ void PublisherKit::Append(const std::string& line) {
     return;
   }
   lastAppendError_.clear();
-  std::string text = line + "\n";
   // A crash may have cut the last line short; the next report starts on a line of its own
   if (!checkedReportEnd_) {
     struct stat info = {};
@@ -136,6 +152,14 @@ void PublisherKit::Append(const std::string& line) {
     checkedReportEnd_ = false;
   }
   ::close(fd);
+}
+
+int PublisherKit::OpenReports() {
+  // A report file made now is the player's alone, whatever the umask lets through
+  const bool existed = ::access(reportFile_.c_str(), F_OK) == 0;
+  const int fd = ::open(reportFile_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd >= 0 && !existed) ::fchmod(fd, 0600);
+  return fd;
 }
 
 const std::string& PublisherKit::InstallId() {

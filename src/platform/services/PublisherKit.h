@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -11,9 +12,14 @@ class Engine;
 /// Desktop stand-in of the publisher's services kit. Reports are appended as JSON lines to
 /// `publisher.jsonl` in the data folder, e.g. `{"event": "OnGameStarted", "level": 3, "time": 12.5,
 /// "unixTime": 1767000000}` ("time": game clock seconds, "unixTime": wall clock). The A/B sample
-/// answer comes from a random install id kept in `install-id` in the data folder.
+/// answer comes from a random install id kept in `install-id` in the data folder. A report that would take
+/// the file past `kMaxReportBytes` first moves it to `publisher.jsonl.1` (replacing the one there), so
+/// the two stay bounded however long the game is played.
 class PublisherKit : public EngineModule {
  public:
+  /// The most `publisher.jsonl` holds before it goes to `publisher.jsonl.1`: thousands of reports.
+  static constexpr int64_t kMaxReportBytes = int64_t{1} << 20;
+
   /// A kit reporting into the engine's data folder.
   explicit PublisherKit(Engine& engine);
 
@@ -31,6 +37,8 @@ class PublisherKit : public EngineModule {
 
  private:
   void Append(const std::string& line);
+  /// Opens the report file for appending, making it private when it is new; -1 with errno on failure.
+  int OpenReports();
 
   Engine& engine_;
   std::filesystem::path reportFile_;
