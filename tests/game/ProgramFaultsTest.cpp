@@ -20,6 +20,7 @@
 
 #include "platform/base/FolderLock.h"
 #include "platform/services/KeyValueStore.h"
+#include "support/RawStore.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -361,6 +362,52 @@ TEST(ProgramFaults, InputScriptsThatAreNoFilesOrTooLongAreRefusedWithCode2AndOne
     EXPECT_FALSE(fs::exists(data / "progress.db")) << "no play happened";
     fs::remove_all(data);
   }
+}
+
+// Another program holds the save's write lock as the player quits: the quit waits a moment, then gives
+// up with one line, and the store is left as that program has it
+TEST(ProgramFaults, QuittingWhileAnotherProgramLocksTheSaveGivesUpWithOneLine) {
+  dw::test::TempDir folder;
+  const fs::path data = folder.Path() / "data";
+  StoreInts(data, {{"currentLevel", 2}});
+  const fs::path out = folder.Path() / "run.out";
+  const fs::path err = folder.Path() / "run.err";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    execl(DRIFTWOOD_BINARY, DRIFTWOOD_BINARY, "--headless", "--autoplay", "--frames", "100000000", "--data-dir",
+          data.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (ReadAll(out).find("SplashOff is Fired") == std::string::npos && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  int status = 0;
+  {
+    const dw::test::ForeignWriteLock lock(data / "progress.db", "theirs");
+    kill(child, SIGTERM);
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "the quit never ended";
+    }
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::vector<std::string> lines = Lines(err);
+  ASSERT_EQ(lines.size(), 1u) << ReadAll(err);
+  EXPECT_NE(lines[0].find("locked"), std::string::npos) << lines[0];
+  auto store = dw::KeyValueStore::Open(data / "progress.db");
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("currentLevel", -1), 2) << "the save is as it was";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -374,7 +375,7 @@ TEST_F(KeyValueStoreTest, FailedWritesKeepOldValuesAndLaterWritesWork) {
       "a write failing inside a batch reports false",
       "a write after a failed one in the same batch is dropped, not stored on its own",
       "a batch with a failed write keeps none of its writes",
-      "every failure writes an error line",
+      "every kind of failure writes an error line, each once",
       "writes work again once there is room",
   };
   // The child caps the size of files it may write, so SQLite's writes fail as on a full disk.
@@ -416,7 +417,13 @@ TEST_F(KeyValueStoreTest, FailedWritesKeepOldValuesAndLaterWritesWork) {
     if (store->HasKey("wood") || store->HasKey("stone") || store->GetString("note", "") != "old") {
       found |= 1 << 7;
     }
-    if (capture.Count("progress.db") < 5) found |= 1 << 8;
+    // A failed single write and a failed batch each say so; the second batch failing the same way is the
+    // same fault, told once
+    std::set<std::string> told;
+    for (const LogLine& line : capture.Lines()) {
+      if (line.error && !told.insert(line.text).second) found |= 1 << 8;
+    }
+    if (capture.Count("progress.db") < 2) found |= 1 << 8;
     if (!store->SetString("after", "written")) found |= 1 << 9;
     return found;
   });

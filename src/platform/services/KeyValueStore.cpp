@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 constexpr int64_t kApplicationId = 0x44574F44;
 /// Schema version written by this build.
 constexpr int64_t kSchemaVersion = 1;
-/// How long a write waits for another connection to let go of the file.
-constexpr int kBusyTimeoutMs = 5000;
+/// How long a write waits for another program to let go of the file: a quit held up by a foreign lock
+/// gives up within this.
+constexpr int kBusyTimeoutMs = 1000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
@@ -323,6 +324,15 @@ struct KeyValueStore::Impl {
   uint64_t nextBatchId = 1;
   std::optional<fs::path> movedAsideTo;
   std::function<void()> onWritten;
+  /// Error lines already printed: a lasting fault (a full disk, a foreign lock) is told once per run.
+  std::set<std::string> reported;
+  /// A write found the file locked by another program: later writes try once without waiting, until one
+  /// gets through.
+  bool lockedOut = false;
+
+  void Report(const std::string& line) {
+    if (reported.insert(line).second) Log::Error(line);
+  }
 
   ~Impl() {
     if (db != nullptr && sqlite3_get_autocommit(db.get()) == 0) sqlite3_step(rollback.get());
@@ -376,7 +386,7 @@ struct KeyValueStore::Impl {
       return true;
     }
     if (code != SQLITE_DONE) {
-      Log::Error("Could not read key \"" + std::string(key) + "\" from progress store " + QuotedPath(path) + ": " +
+      Report("Could not read key \"" + std::string(key) + "\" from progress store " + QuotedPath(path) + ": " +
                  LastError());
     }
     return false;
@@ -385,17 +395,23 @@ struct KeyValueStore::Impl {
   /// Runs a bound write statement; a failure inside a batch dooms the batch.
   bool Write(sqlite3_stmt* statement, std::string_view key, int bindCode) {
     StatementUse statementUse(statement);
-    if (InFailedBatch()) {
-      Log::Error("Dropped write of key \"" + std::string(key) + "\" to progress store " + QuotedPath(path) +
-                 ": an earlier write of its batch failed");
-      return false;
-    }
-    if (bindCode == SQLITE_OK && sqlite3_step(statement) == SQLITE_DONE) {
+    // The batch's first failed write said so for the whole batch
+    if (InFailedBatch()) return false;
+    const int code = bindCode == SQLITE_OK ? sqlite3_step(statement) : bindCode;
+    if (code == SQLITE_DONE) {
+      if (lockedOut) sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+      lockedOut = false;
       if (batches.empty()) Written();
       return true;
     }
-    Log::Error("Could not write key \"" + std::string(key) + "\" to progress store " + QuotedPath(path) + ": " +
-               (bindCode == SQLITE_OK ? LastError() : std::string(sqlite3_errstr(bindCode))));
+    // Waiting once for another program's lock is enough: the next writes (the rest of a quit) don't wait
+    if ((code & 0xff) == SQLITE_BUSY && !lockedOut) {
+      lockedOut = true;
+      sqlite3_busy_timeout(db.get(), 0);
+    }
+    Report("Could not write key \"" + std::string(key) + "\" to progress store " + QuotedPath(path) + ": " +
+           (bindCode == SQLITE_OK ? LastError() : std::string(sqlite3_errstr(bindCode))) +
+           (batches.empty() ? "" : "; nothing of its batch is written"));
     if (!batches.empty()) batches.back().failed = true;
     return false;
   }
@@ -403,7 +419,7 @@ struct KeyValueStore::Impl {
   uint64_t Begin() {
     OpenBatch batch{nextBatchId++, InFailedBatch()};
     if (!batch.failed && !Step(savepoint.get())) {
-      Log::Error("Could not start a batch in progress store " + QuotedPath(path) + ": " + LastError());
+      Report("Could not start a batch in progress store " + QuotedPath(path) + ": " + LastError());
       batch.failed = true;
     }
     batches.push_back(batch);
@@ -415,7 +431,7 @@ struct KeyValueStore::Impl {
     // Once SQLite has dropped the transaction there is nothing left to undo.
     if (sqlite3_get_autocommit(db.get()) == 0) {
       const bool ok = batches.size() == 1 ? Step(rollback.get()) : Step(rollbackTo.get()) && Step(release.get());
-      if (!ok) Log::Error("Could not roll back a batch in progress store " + QuotedPath(path) + ": " + LastError());
+      if (!ok) Report("Could not roll back a batch in progress store " + QuotedPath(path) + ": " + LastError());
     }
     batches.pop_back();
   }
@@ -424,27 +440,25 @@ struct KeyValueStore::Impl {
     size_t index = 0;
     while (index < batches.size() && batches[index].id != id) ++index;
     if (index == batches.size()) {
-      if (commit) Log::Error("Commit of a batch of progress store " + QuotedPath(path) + " that had already ended");
+      if (commit) Report("Commit of a batch of progress store " + QuotedPath(path) + " that had already ended");
       return false;
     }
 
     bool keep = commit;
     if (commit && index + 1 != batches.size()) {
-      Log::Error("A batch of progress store " + QuotedPath(path) +
+      Report("A batch of progress store " + QuotedPath(path) +
                  " was committed while an inner batch was open; rolled back both");
       keep = false;
     }
     while (batches.size() > index + 1) RollBackInnermost();
-    if (commit && InFailedBatch()) {
-      Log::Error("Rolled back a batch of progress store " + QuotedPath(path) + " because one of its writes failed");
-      keep = false;
-    }
+    // Its failed write already said the batch is lost
+    if (commit && InFailedBatch()) keep = false;
     if (!keep) {
       RollBackInnermost();
       return false;
     }
     if (!Step(release.get())) {
-      Log::Error("Could not commit a batch to progress store " + QuotedPath(path) + ": " + LastError());
+      Report("Could not commit a batch to progress store " + QuotedPath(path) + ": " + LastError());
       RollBackInnermost();
       return false;
     }
