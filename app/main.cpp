@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "game/ChainPlayer.h"
@@ -49,16 +51,30 @@ std::string UnwritableReason(const std::filesystem::path& file) {
   std::error_code ec;
   const std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
   if (!std::filesystem::is_directory(folder, ec)) return "there is no folder \"" + folder.string() + "\"";
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   const auto status = std::filesystem::symlink_status(file, ec);
   if (std::filesystem::is_directory(status)) return "it is a folder";
-  if (std::filesystem::exists(status) && ::access(file.c_str(), W_OK) != 0) return std::strerror(errno);
+  // Permissions don't tell everything (root, /proc, a read-only mount): opening it does. A file already
+  // there is left as it is; one made for the question is taken away again
+  const bool existed = std::filesystem::exists(status);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) ::unlink(file.c_str());
   return {};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so a stop signal that comes while the game loads still quits normally and saves. A
+  // parent may have started us with them blocked, which would leave Ctrl-C dead
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto line = dw::CommandLine::Parse(args, error);
@@ -73,6 +89,11 @@ int main(int argc, char** argv) {
   if (line->version) {
     std::printf("driftwood %s\n", DRIFTWOOD_VERSION);
     return 0;
+  }
+  // An empty name would quietly start at the first scene, hiding a script's missing variable
+  if (line->firstSceneGiven && line->firstScene.empty()) {
+    std::fprintf(stderr, "driftwood: --first-scene needs the name of a scene of the build list, like 'Level 2'\n");
+    return 2;
   }
   if (line->reminders) {
     // A look at what is scheduled: no engine, no scene, nothing scheduled or delivered
@@ -183,8 +204,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   engine.Boot();
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;

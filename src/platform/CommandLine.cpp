@@ -90,6 +90,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.assetsDir = text;
     } else if (arg == "--first-scene") {
       if (!value(line.firstScene)) return std::nullopt;
+      line.firstSceneGiven = true;
     } else if (arg == "--memory-mb") {
       int mb = 0;
       if (!value(text)) return std::nullopt;

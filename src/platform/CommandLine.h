@@ -18,6 +18,8 @@ struct CommandLine {
   std::filesystem::path dataDir;
   std::filesystem::path assetsDir;
   std::string firstScene;
+  /// --first-scene was given (an empty name is refused, not read as the default).
+  bool firstSceneGiven = false;
   std::optional<int> memoryMb;
   std::filesystem::path inputFile;
   bool autoplay = false;

@@ -286,6 +286,9 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
       {"--screenshot 10:" + Quote(folder.Path() / "a-folder"), "it is a folder"},
       {"--screenshot 5:" + Quote(folder.Path() / "a.png") + " --screenshot 9:/no-such-folder/b.png", "b.png"},
       {"--first-scene 'Level 9'", "'Level 9'"},
+      {"--first-scene ''", "--first-scene"},
+      // Root may write anywhere by its permissions, yet nobody makes a file there
+      {"--screenshot 2:/proc/x.png", "/proc/x.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -303,29 +306,6 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
   EXPECT_EQ(headless.exitCode, 2);
   ASSERT_EQ(headless.err.size(), 1u);
   EXPECT_NE(headless.err[0].find("--headless"), std::string::npos) << headless.err[0];
-}
-
-// X, Z and R are the developers' keys: a player's keyboard finishes no island
-TEST(ProgramFaults, TheTestKeyXFinishesTheIslandOnlyWithTestKeysOrTheEditor) {
-  dw::test::TempDir folder;
-  const fs::path script = folder.Write("x.jsonl", "{\"frame\": 150, \"key\": \"X\"}\n");
-  struct Case {
-    std::string flag;
-    int64_t currentLevel;
-  };
-  for (const Case& c : std::vector<Case>{{"", 0}, {"--test-keys", 1}, {"--editor", 1}}) {
-    SCOPED_TRACE(c.flag.empty() ? "no flag" : c.flag);
-    const fs::path data = folder.Path() / "data";
-    const ProgramRun run =
-        RunProgram(folder.Path(), "--frames 200 --data-dir " + Quote(data) + " --input " + Quote(script) + " " + c.flag);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.err.empty()) << run.err.front();
-    auto store = dw::KeyValueStore::Open(data / "progress.db");
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->GetInt("currentLevel", -1), c.currentLevel);
-    store.reset();
-    fs::remove_all(data);
-  }
 }
 
 // An input script is read line by line within caps: what never ends, or is no file at all, is refused
@@ -362,6 +342,64 @@ TEST(ProgramFaults, InputScriptsThatAreNoFilesOrTooLongAreRefusedWithCode2AndOne
     EXPECT_FALSE(fs::exists(data / "progress.db")) << "no play happened";
     fs::remove_all(data);
   }
+}
+
+// X, Z and R are the developers' keys: a player's keyboard finishes no island
+TEST(ProgramFaults, TheTestKeyXFinishesTheIslandOnlyWithTestKeysOrTheEditor) {
+  dw::test::TempDir folder;
+  const fs::path script = folder.Write("x.jsonl", "{\"frame\": 150, \"key\": \"X\"}\n");
+  struct Case {
+    std::string flag;
+    int64_t currentLevel;
+  };
+  for (const Case& c : std::vector<Case>{{"", 0}, {"--test-keys", 1}, {"--editor", 1}}) {
+    SCOPED_TRACE(c.flag.empty() ? "no flag" : c.flag);
+    const fs::path data = folder.Path() / "data";
+    const ProgramRun run =
+        RunProgram(folder.Path(), "--frames 200 --data-dir " + Quote(data) + " --input " + Quote(script) + " " + c.flag);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.empty()) << run.err.front();
+    auto store = dw::KeyValueStore::Open(data / "progress.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("currentLevel", -1), c.currentLevel);
+    store.reset();
+    fs::remove_all(data);
+  }
+}
+
+// Some job runners start programs with the stop signals blocked; one sent before the game has loaded
+// waits for the handler, which is set before anything else, and the run quits normally
+TEST(ProgramFaults, AStopSignalSentBeforeTheGameHasLoadedQuitsItNormally) {
+  dw::test::TempDir folder;
+  const fs::path data = folder.Path() / "data";
+  const pid_t child = fork();
+  if (child == 0) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
+    raise(SIGTERM);
+    const int fd = ::open("/dev/null", O_WRONLY);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl(DRIFTWOOD_BINARY, DRIFTWOOD_BINARY, "--headless", "--autoplay", "--frames", "100000000", "--data-dir",
+          data.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the signal never reached a handler: the run played on";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Another program holds the save's write lock as the player quits: the quit waits a moment, then gives
