@@ -35,6 +35,21 @@ volatile std::sig_atomic_t gStopSignal = 0;
 
 void OnStopSignal(int signal) { gStopSignal = signal; }
 
+/// Catches the stop signals (and lets them through, should the parent have blocked them), so one that
+/// comes while the game loads still quits normally and saves.
+void CatchStopSignals() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+// Run by the loader before any library's start-up code, the earliest a program can take a signal
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kCatchStopSignalsFirst)() = CatchStopSignals;
+
 // Installed copies carry their assets beside the program; a build tree uses the source folder
 std::filesystem::path DefaultAssetsDir() {
   std::error_code ec;
@@ -66,15 +81,8 @@ std::string UnwritableReason(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // First of all, so a stop signal that comes while the game loads still quits normally and saves. A
-  // parent may have started us with them blocked, which would leave Ctrl-C dead
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+  // Again, in case a library's start-up code set them otherwise
+  CatchStopSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto line = dw::CommandLine::Parse(args, error);

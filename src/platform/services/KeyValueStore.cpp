@@ -28,8 +28,8 @@ constexpr int64_t kApplicationId = 0x44574F44;
 /// Schema version written by this build.
 constexpr int64_t kSchemaVersion = 1;
 /// How long a write waits for another program to let go of the file: a quit held up by a foreign lock
-/// gives up within this.
-constexpr int kBusyTimeoutMs = 1000;
+/// gives up within this, well inside a second.
+constexpr int kBusyTimeoutMs = 750;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
