@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@
 #include "presentation/SoundButton.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
+#include "presentation/Vibration1.h"
 #include "production/Demand.h"
 #include "production/StandArea.h"
 #include "stock/Backpack.h"
@@ -268,6 +270,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   text += ",\"goal\":" + GoalPlaces(*gGame->engine);
   text += "}";
   return text.c_str();
+}
+
+/// Plays the vibration pattern the page put in `Module.vibrationPattern` (off, on, off, ... ms) through
+/// the game's haptics, looping from `repeat` (-1: once), to feel or check the phone's vibrator from the
+/// page's console. 1 when it played, 0 when there is no game or the pattern was refused.
+extern "C" EMSCRIPTEN_KEEPALIVE int driftwood_vibrate(int repeat) {
+  if (gGame == nullptr || !gGame->engine) return 0;
+  const int count = EM_ASM_INT({ return Array.isArray(Module.vibrationPattern) ? Module.vibrationPattern.length : 0; });
+  std::vector<int64_t> pattern;
+  for (int i = 0; i < count; ++i) pattern.push_back(EM_ASM_INT({ return Module.vibrationPattern[$0] | 0; }, i));
+  try {
+    dw::game::Vibration1(*gGame->engine).Vibrate(pattern, repeat);
+  } catch (const std::logic_error& refused) {
+    dw::Log::Error(std::string("driftwood_vibrate: ") + refused.what());
+    return 0;
+  }
+  return 1;
 }
 
 int main() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/ImageData.h"
 
@@ -37,6 +38,15 @@ class Platform {
   /// Rumbles the game controller in play, `strength` 0..1, for a time (a new call replaces the last; a
   /// strength or time of 0 stops it); nothing, and nothing said, without one.
   virtual void Rumble(float strength, int64_t milliseconds) = 0;
+  /// Plays a phone's vibration on the platform's own vibrator, where it has one: `pattern` alternates off
+  /// and on milliseconds from an off one, looping from index `repeat` (-1: once); an empty pattern stops
+  /// it, and a new one ends the one playing. False where there is no vibrator of its own: the caller then
+  /// plays the pattern step by step through Rumble.
+  virtual bool Vibrate(const std::vector<int64_t>& pattern, int repeat) {
+    (void)pattern;
+    (void)repeat;
+    return false;
+  }
   /// Reads a picture file (PNG at least) as RGBA; nothing, with the reason in `error`, when it cannot.
   virtual std::optional<ImageData> LoadImage(const std::filesystem::path& file, std::string& error) = 0;
   /// Draws text in the face of `fontFile` (empty: the platform's own UI face). A missing face is

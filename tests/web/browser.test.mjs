@@ -1,8 +1,9 @@
 // The browser build in a real headless Chromium, driven over its DevTools protocol as a phone
 // (390x844 CSS pixels at a device pixel ratio of 3, touch): it loads and draws the first island, a
-// finger drag walks the player, walking into a tree chops wood, an interstitial covers the game until
-// its close button is tapped, the play bot finishes the first island, and the sound switch survives
-// a reload and a hidden page (progress earned in play: storage.test.mjs).
+// finger drag walks the player, walking into a tree chops wood, haptics reach the phone's vibrator
+// as the desktop plays them, an interstitial covers the game until its close button is tapped, the
+// play bot finishes the first island, and the sound switch survives a reload and a hidden page
+// (progress earned in play: storage.test.mjs).
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -54,8 +55,11 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
   });
 
   // A fresh tab as a phone; its console is kept for the checks and for failure messages
-  async function openPhone(query = "") {
-    const page = await browser.newPage();
+  // `options.context`: a browser context of its own (fresh storage); `options.prepare`: run in the page
+  // before any of its scripts
+  async function openPhone(query = "", options = {}) {
+    const page = await (options.context ?? browser).newPage();
+    if (options.prepare) await page.evaluateOnNewDocument(options.prepare);
     await page.emulate({ viewport: phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
     page.lines = [];
     page.on("console", (message) => page.lines.push(message.text()));
@@ -268,6 +272,58 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
     assert.ok(page.lines.some((line) => line.includes("Showing an interstitial")), page.lines.slice(-20).join("\n"));
     assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.slice(-20).join("\n"));
     await page.close();
+  });
+
+  test("haptics reach the phone's vibrator as the desktop plays them: a hit for its length, a pattern whole", async () => {
+    // Every call of the page's vibrator is kept, with when it came
+    const record = () => {
+      window.vibrations = [];
+      Object.defineProperty(navigator, "vibrate", {
+        value: (pattern) => {
+          window.vibrations.push({ at: performance.now(), pattern: JSON.parse(JSON.stringify(pattern)) });
+          return true;
+        },
+      });
+    };
+    const context = await browser.createBrowserContext();
+    const page = await openPhone("", { context, prepare: record });
+    await waitForPlay(page);
+    const calls = () => page.evaluate(() => window.vibrations.map((call) => call.pattern));
+    // A pattern (off, on, off, on ms) goes whole, as the browser takes it (on first); its loop from
+    // index 2 is asked again each time a run ends
+    const vibrate = (pattern, repeat) => page.evaluate((steps, from) => {
+      Module.vibrationPattern = steps;
+      return Module._driftwood_vibrate(from);
+    }, pattern, repeat);
+    // First where the player starts, with no tree in reach, so no hit buzzes in between
+    const from = (await calls()).length;
+    assert.equal(await vibrate([200, 80, 40, 120], 2), 1);
+    await page.waitForFunction((n) => window.vibrations.length >= n + 3, { polling: 50, timeout: 10000 }, from);
+    const looped = (await calls()).slice(from);
+    assert.deepEqual(looped[0], [0, 200, 80, 40, 120], "the whole pattern first, its opening pause kept");
+    for (const again of looped.slice(1)) assert.deepEqual(again, [0, 40, 120], "then the part it loops from");
+
+    // A new vibration ends the one playing: no loop comes after it
+    assert.equal(await vibrate([0, 30], -1), 1);
+    const ended = await page.evaluate(() => window.vibrations.length);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const after = (await calls()).slice(ended - 1);
+    assert.deepEqual(after, [30], `only the new buzz, no more of the loop: ${JSON.stringify(after)}`);
+
+    const touch = await fingers(page);
+    // Into the first island's nearest tree, straight up the screen, until a hit lands
+    await touch("touchStart", [[195, 600, 1]]);
+    await touch("touchMove", [[195, 520, 1]]);
+    await waitFor(page, "wood from the tree", (state) => wood(state) > 0, 45);
+    await touch("touchEnd", []);
+    const hits = (await calls()).slice(ended);
+    assert.ok(hits.length > 0, "the hits vibrated");
+    assert.deepEqual([...new Set(hits.map((pattern) => JSON.stringify(pattern)))], ["70"],
+      `each hit buzzes 70 ms, once: ${JSON.stringify(hits)}`);
+
+    assert.ok(!page.lines.some((line) => /page error|Aborted/.test(line)), page.lines.slice(-20).join("\n"));
+    await page.close();
+    await context.close();
   });
 
   // The phone's full density draws a few frames a second here: the bot must cope with long frames

@@ -61,6 +61,13 @@ void AndroidBridge::Vibrate(Engine& engine, const std::vector<int64_t>& pattern,
 void AndroidBridge::VibrateDevice(Engine& engine) { Vibrate(engine, kDeviceVibrationMs); }
 
 void AndroidBridge::Play(Engine& engine, std::vector<int64_t> pattern, int repeat) {
+  // A phone's browser has a vibrator of its own that plays patterns, loops and all; stepping it by
+  // frames would only blur the steps
+  if (engine.GetPlatform().Vibrate(pattern, repeat)) {
+    playing_.clear();
+    handedOver_ = true;
+    return;
+  }
   // A phone's vibrator drops what it was playing for the new vibration
   if (rumbling_) Apply(engine, false, 0);
   playing_ = std::move(pattern);
@@ -126,6 +133,8 @@ void AndroidBridge::Pulse(Engine& engine, int64_t milliseconds) {
 }
 
 void AndroidBridge::Shutdown(Engine& engine) {
+  if (handedOver_) engine.GetPlatform().Vibrate({}, -1);
+  handedOver_ = false;
   playing_.clear();
   Apply(engine, false, 0);
 }

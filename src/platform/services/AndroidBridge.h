@@ -14,7 +14,8 @@ class Engine;
 /// would: a one-shot for its length, a pattern step by step (off, on, off, ... in milliseconds), looping
 /// from its repeat index or once. Steps follow the engine's host clock, which runs under covering ads too and is fixed headless, so
 /// a run plays its vibrations on the same frames every time. A new vibration ends the one playing.
-/// Headless (no controller) the vibrations are only recorded.
+/// Headless (no controller) the vibrations are only recorded. A platform with a vibrator of its own (a
+/// phone's browser) is handed each vibration whole (`Platform::Vibrate`).
 class AndroidBridge : public EngineModule {
  public:
   /// One vibration asked for.
@@ -74,6 +75,8 @@ class AndroidBridge : public EngineModule {
   int64_t appliedAt_ = -1;
   double startTime_ = 0.0;
   bool rumbling_ = false;
+  /// A vibration went to the platform's own vibrator, which is stopped at the end.
+  bool handedOver_ = false;
   bool keepRecord_ = true;
 };
 

@@ -30,8 +30,11 @@ class WebPlatform : public Platform {
   Window* GetWindow() override { return window_.get(); }
   /// OpenAL on the browser's audio; it starts sounding after the player's first touch.
   std::unique_ptr<AudioBackend> OpenAudio(std::string& error) override;
-  /// Phones' browsers only vibrate; a vibration of that length when the page may.
+  /// Phones' browsers only vibrate; a vibration of that length when the page may (0 stops it).
   void Rumble(float strength, int64_t milliseconds) override;
+  /// The phone's vibrator through `navigator.vibrate`: the pattern as the browser takes it, its loop
+  /// asked again each time a run ends; the next vibration ends this one.
+  bool Vibrate(const std::vector<int64_t>& pattern, int repeat) override;
   /// Reads a picture through stb_image.
   std::optional<ImageData> LoadImage(const std::filesystem::path& file, std::string& error) override;
   /// Text through stb_truetype, in DejaVu Sans Bold unless told otherwise.
