@@ -83,7 +83,12 @@ class GoalGuideTest : public ::testing::Test {
     EXPECT_GT(marker->transform.Position().y, goal.y + 2.0f);
   }
 
-  GameHost game_;
+  // The test key Z completes the due element
+  GameHost game_{[] {
+    GameHostOptions options;
+    options.testKeys = true;
+    return options;
+  }()};
   GoalGuide* guide_ = nullptr;
   TouchPad* pad_ = nullptr;
 };
