@@ -137,6 +137,8 @@ Module.preRun.push(function () {
         for (const path of removed) records.delete(path);
         records.put({ files: Object.fromEntries(next), stored: Date.now() }, manifestKey);
       } catch (error) {
+        // What was marked changed is forgotten above: the next store writes every file
+        storage.kept = new Map();
         storage.failed(error);
         return;
       }
@@ -174,6 +176,16 @@ Module.preRun.push(function () {
       storage.changed = true;
       storage.retryAt = performance.now() + 5000;
       const name = error && error.name;
+      // The connection was closed under us (the database deleted or upgraded elsewhere): open it again
+      if (name === "InvalidStateError" && storage.db) {
+        storage.db = null;
+        openDatabase((reopenError, db) => {
+          if (reopenError) return;
+          db.onversionchange = () => db.close();
+          storage.db = db;
+          storage.store(true);
+        });
+      }
       console.error("Driftwood: progress could not be stored in the browser: " + (error && error.message || error));
       notice(name === "QuotaExceededError"
         ? "This browser's storage is full: your progress is not being kept. Play on; it is kept again once there is room."

@@ -275,6 +275,49 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
     });
   }
 
+  // A browser that offers the page no IndexedDB at all (as some private modes do)
+  test("without IndexedDB the game plays on from memory with one line on the page", async () => {
+    const browser = await launch(newProfile());
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+    await page.emulate({ viewport: phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
+    page.lines = [];
+    page.on("console", (message) => page.lines.push(message.text()));
+    await page.goto(address, { waitUntil: "load" });
+    const state = await waitForPlay(page);
+    assert.equal(state.levelProgress, 0);
+    const notice = await noticeOf(page);
+    console.log(`# without IndexedDB: the page says "${notice?.text}"`);
+    assert.ok(notice && notice.visible);
+    assert.equal(notice.text, "This browser's storage can't be used: your progress is not kept. Play on; it is lost when the page closes.");
+    const frame = (await stateOf(page)).frame;
+    await waitFor(page, "play going on", (now) => now.frame > frame + 10, 30);
+  });
+
+  // The site's data cleared from another page while the game plays: the next save puts everything back
+  test("a store deleted while the game plays is made again at the next save, with everything in it", async () => {
+    const browser = await launch(newProfile());
+    const page = await openPhone(browser);
+    await waitForPlay(page);
+    const other = await browser.newPage();
+    await other.goto(address + "no-such-page", { waitUntil: "load" });
+    await other.evaluate(() => new Promise((resolve, reject) => {
+      const deletion = indexedDB.deleteDatabase("/data");
+      deletion.onsuccess = resolve;
+      deletion.onerror = () => reject(deletion.error);
+    }));
+    await other.close();
+    await page.bringToFront();
+    await page.touchscreen.tap(372, 31);
+    await waitFor(page, "the sound switched off", (state) => state.soundOn === false, 30);
+    await page.waitForFunction(() => Module.driftwoodStorage.stores > 0 && Module.driftwoodStorage.db &&
+      Module.driftwoodStorage.running === 0 && !Module.driftwoodStorage.changed, { polling: 50, timeout: 30000 });
+    assert.ok(Object.keys(await storedFiles(page)).includes("/data/progress.db"), "the store was made again");
+    await page.reload({ waitUntil: "load" });
+    assert.equal((await waitForPlay(page)).soundOn, false, "the switch made after the deletion was kept");
+    assert.equal(await noticeOf(page), null, "nothing to say once it is kept again");
+  });
+
   test("a second tab of the profile says the game is open in another tab and touches nothing", async () => {
     const browser = await launch(newProfile());
     const first = await openPhone(browser);
