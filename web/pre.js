@@ -23,11 +23,13 @@ Module.preRun.push(function () {
 
   // One line per kind of trouble on the page, above the game; shown once, replaced when it changes
   const lines = new Map();
-  function notice(text, kind) {
+  function notice(text, kind, seconds) {
     kind = kind || text;
     if (lines.get(kind) === text) return;
     lines.set(kind, text);
     draw();
+    // A line about something that is over (a file moved aside) goes after a while; the others stay
+    if (seconds) setTimeout(() => { if (lines.get(kind) === text) clearNotice(kind); }, seconds * 1000);
   }
   function clearNotice(kind) {
     if (lines.delete(kind)) draw();
@@ -187,9 +189,8 @@ Module.preRun.push(function () {
         });
       }
       console.error("Driftwood: progress could not be stored in the browser: " + (error && error.message || error));
-      notice(name === "QuotaExceededError"
-        ? "This browser's storage is full: your progress is not being kept. Play on; it is kept again once there is room."
-        : "Your progress could not be kept in this browser (" + (name || error) + "). Play on; it is tried again.", "store");
+      notice(name === "QuotaExceededError" ? "Storage full: progress is not being saved"
+        : "Progress could not be saved; trying again", "store");
     },
   };
   Module.driftwoodStorage = storage;
@@ -305,10 +306,10 @@ Module.preRun.push(function () {
       for (const group of damaged.keys()) {
         const why = damaged.get(group);
         const name = group.slice(folder.length + 1);
-        const kept = found.size ? `it was kept as ${asideName.get(group).slice(folder.length + 1)} and ` : "";
-        const line = `Your saved progress in this browser was damaged (${why}); ${kept}a new game begins`;
+        const kept = found.size ? `, kept as ${asideName.get(group).slice(folder.length + 1)}` : "";
+        const line = `Saved progress was damaged (${why})${kept}; a new game begins`;
         console.error("Driftwood: " + line + ` (${name})`);
-        notice(line, "damaged");
+        notice(line, "damaged", 20);
         storage.changed = true;
       }
       done(null);
@@ -348,8 +349,7 @@ Module.preRun.push(function () {
       const playFromMemory = (why) => {
         storage.unavailable = String(why && why.message || why);
         console.error("Driftwood: the progress kept in this browser could not be read: " + storage.unavailable);
-        notice("This browser's storage can't be used: your progress is not kept. Play on; it is lost when the page closes.",
-          "unavailable");
+        notice("Progress can't be saved in this browser", "unavailable");
         removeRunDependency("driftwood-storage");
       };
       if (error) return playFromMemory(error);

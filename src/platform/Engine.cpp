@@ -52,10 +52,10 @@ KeyValueStore& Engine::Store() {
     if (!store_) throw std::runtime_error("no progress store can be opened, not even in memory");
     store_->SetOnWritten([this] { platform_->DataWritten(); });
     if (store_->InMemory()) {
-      platform_->ShowNotice("Your progress can't be saved here (see the log); you can play on, but it is lost when the game closes");
+      platform_->ShowNotice("Progress can't be saved here (see the log)", false);
     } else if (const auto& movedTo = store_->MovedAsideTo()) {
-      platform_->ShowNotice("Your saved progress could not be read; it was kept as " + movedTo->filename().string() +
-                            " and a new game begins");
+      platform_->ShowNotice("Saved progress could not be read, kept as " + movedTo->filename().string() +
+                            "; a new game begins", true);
     }
   }
   return *store_;

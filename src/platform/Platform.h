@@ -56,9 +56,12 @@ class Platform {
   /// else as well (the browser's IndexedDB) copies it there now; nothing on the others.
   virtual void DataWritten() {}
   /// A line about the player's saved progress that the player must see (it can't be kept, or it was
-  /// unreadable and put aside); the log has it already. The browser shows it on the page; the others
-  /// leave it to the log.
-  virtual void ShowNotice(const std::string& line) { (void)line; }
+  /// unreadable and put aside); `passing` when it tells of something over and done, shown for a while.
+  /// The log has it already. The browser shows it on the page; the others leave it to the log.
+  virtual void ShowNotice(const std::string& line, bool passing) {
+    (void)line;
+    (void)passing;
+  }
 };
 
 }  // namespace dw

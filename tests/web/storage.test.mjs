@@ -289,7 +289,7 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
     const notice = await noticeOf(page);
     console.log(`# without IndexedDB: the page says "${notice?.text}"`);
     assert.ok(notice && notice.visible);
-    assert.equal(notice.text, "This browser's storage can't be used: your progress is not kept. Play on; it is lost when the page closes.");
+    assert.equal(notice.text, "Progress can't be saved in this browser");
     const frame = (await stateOf(page)).frame;
     await waitFor(page, "play going on", (now) => now.frame > frame + 10, 30);
   });

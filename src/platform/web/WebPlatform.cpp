@@ -106,7 +106,7 @@ void WebPlatform::OnPageHidden(bool hidden) {
 
 void WebPlatform::DataWritten() { WebStorage::StoreChanges(); }
 
-void WebPlatform::ShowNotice(const std::string& line) { WebStorage::ShowNotice(line); }
+void WebPlatform::ShowNotice(const std::string& line, bool passing) { WebStorage::ShowNotice(line, passing); }
 
 std::unique_ptr<AudioBackend> WebPlatform::OpenAudio(std::string& error) { return OpenAlBackend::Open(error); }
 

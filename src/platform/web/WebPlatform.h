@@ -43,7 +43,7 @@ class WebPlatform : public Platform {
   /// The store wrote its file: the data folder goes to IndexedDB now, not at the next frame.
   void DataWritten() override;
   /// One line on the page, above the game.
-  void ShowNotice(const std::string& line) override;
+  void ShowNotice(const std::string& line, bool passing) override;
 
   /// The page went out of sight or is going away (true) or came back (false).
   void OnPageHidden(bool hidden);

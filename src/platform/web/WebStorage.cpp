@@ -13,8 +13,9 @@ void StoreNow() {
   EM_ASM({ if (Module.driftwoodStorage) Module.driftwoodStorage.store(true); });
 }
 
-void ShowNotice(const std::string& line) {
-  EM_ASM({ if (Module.driftwoodStorage) Module.driftwoodStorage.notice(UTF8ToString($0)); }, line.c_str());
+void ShowNotice(const std::string& line, bool passing) {
+  EM_ASM({ if (Module.driftwoodStorage) Module.driftwoodStorage.notice(UTF8ToString($0), null, $1 ? 20 : 0); }, line.c_str(),
+         passing ? 1 : 0);
 }
 
 }  // namespace dw::WebStorage

@@ -15,8 +15,9 @@ constexpr const char* kDataFolder = "/data";
 void StoreChanges();
 /// Stores the folder now, changed or not (the page is going away).
 void StoreNow();
-/// Shows one line on the page about the saved progress (a line shown already is not repeated).
-void ShowNotice(const std::string& line);
+/// Shows one line on the page about the saved progress (a line shown already is not repeated); a
+/// `passing` one goes after a while.
+void ShowNotice(const std::string& line, bool passing);
 
 }  // namespace WebStorage
 
