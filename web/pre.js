@@ -40,7 +40,7 @@ Module.preRun.push(function () {
       box = document.createElement("div");
       box.id = "driftwood-notice";
       box.setAttribute("role", "status");
-      box.style.cssText = "position:fixed;left:0;right:0;top:calc(env(safe-area-inset-top, 0px) + 64px);" +
+      box.style.cssText = "position:fixed;left:0;right:0;top:calc(env(safe-area-inset-top, 0px) + 136px);" +
         "z-index:10;pointer-events:none;text-align:center;font:600 15px/1.35 sans-serif;color:#fff;";
       (document.body || document.documentElement).appendChild(box);
     }

@@ -228,6 +228,8 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
       const first = await openPhone(browser);
       await waitForPlay(first);
       await first.close();
+      // The closed tab's last store may still be on its way to the database: damage done before it lands is undone
+      await new Promise((resolve) => setTimeout(resolve, 2000));
 
       const editor = await browser.newPage();
       await editor.goto(address + "no-such-page", { waitUntil: "load" });
@@ -256,7 +258,7 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
       assert.equal(state.levelProgress, 0, "a new game begins");
       const notice = await noticeOf(page);
       console.log(`# ${damage.name}: the page says "${notice?.text}"`);
-      assert.ok(notice && notice.visible, "the line shows on the page");
+      assert.ok(notice && notice.visible, "the line shows on the page\n" + page.lines.slice(-20).join("\n"));
       assert.match(notice.text, damage.said);
       assert.match(notice.text, /progress\.db\.unreadable-\d{8}-\d{6}/, "the line names where it was kept");
       // The damaged bytes are kept in the browser under the new name
@@ -308,7 +310,8 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
     }));
     await other.close();
     await page.bringToFront();
-    await page.touchscreen.tap(372, 31);
+    // The sound switch, 52 and 92 points in from the top-right corner; it writes the store at once
+    await page.touchscreen.tap(390 - 52, 92);
     await waitFor(page, "the sound switched off", (state) => state.soundOn === false, 30);
     await page.waitForFunction(() => Module.driftwoodStorage.stores > 0 && Module.driftwoodStorage.db &&
       Module.driftwoodStorage.running === 0 && !Module.driftwoodStorage.changed, { polling: 50, timeout: 30000 });
