@@ -228,11 +228,28 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
       const first = await openPhone(browser);
       await waitForPlay(first);
       await first.close();
-      // The closed tab's last store may still be on its way to the database: damage done before it lands is undone
-      await new Promise((resolve) => setTimeout(resolve, 2000));
 
+      // The editing page holds the profile's lock, so no game runs meanwhile, and waits until the closed
+      // tab's last store has landed (the record of sizes unchanged for two seconds): damage done before
+      // that store lands would be undone by it
       const editor = await browser.newPage();
       await editor.goto(address + "no-such-page", { waitUntil: "load" });
+      await editor.evaluate(() => new Promise((held) => navigator.locks.request("driftwood-profile", () => {
+        held();
+        return new Promise((release) => { window.releaseProfile = release; });
+      })));
+      for (let last = null, same = 0; same < 4;) {
+        const stamp = await editor.evaluate(() => new Promise((resolve) => {
+          const open = indexedDB.open("/data", 21);
+          open.onsuccess = () => {
+            const get = open.result.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get("manifest");
+            get.onsuccess = () => { open.result.close(); resolve(get.result ? get.result.stored : null); };
+          };
+        }));
+        same = stamp === last ? same + 1 : 0;
+        last = stamp;
+        await new Promise((resolve) => setTimeout(resolve, 500));
+      }
       const original = (await storedFiles(editor))["/data/progress.db"];
       assert.ok(original && original.length > 1000, "the first page kept a store");
       const damaged = damage.change(original);
@@ -251,6 +268,7 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
           write.onerror = () => reject(write.error);
         };
       }), damaged, damage.dropManifest ?? false);
+      await editor.evaluate(() => window.releaseProfile());
       await editor.close();
 
       const page = await openPhone(browser);
