@@ -28,8 +28,13 @@ Module.preRun.push(function () {
     if (lines.get(kind) === text) return;
     lines.set(kind, text);
     draw();
-    // A line about something that is over (a file moved aside) goes after a while; the others stay
-    if (seconds) setTimeout(() => { if (lines.get(kind) === text) clearNotice(kind); }, seconds * 1000);
+    // A line about something that is over (a file moved aside) goes after a while, counted from the
+    // game's first frame so a slow start does not take it away before the player saw it; the others stay
+    if (seconds) afterFirstFrame(() => setTimeout(() => { if (lines.get(kind) === text) clearNotice(kind); }, seconds * 1000));
+  }
+  function afterFirstFrame(then) {
+    if (typeof DriftwoodLoader === "undefined" || DriftwoodLoader.firstFrame) then();
+    else setTimeout(() => afterFirstFrame(then), 250);
   }
   function clearNotice(kind) {
     if (lines.delete(kind)) draw();
