@@ -7,22 +7,11 @@
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { createRequire } from "node:module";
-import { existsSync, mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
-import { fileURLToPath } from "node:url";
+import { mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const build = path.join(root, "build/web");
-const chromium = ["chromium", "chromium-browser"]
-  .map((name) => spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim())
-  .find((found) => found);
-const missing = !chromium ? "no chromium on this machine (scripts/setup web installs it)"
-  : !existsSync(path.join(build, "driftwood.wasm")) ? "no browser build (scripts/web makes build/web)" : null;
+import { build, chromium, loadPuppeteer, missing, phone, startServer, asPhone, stateOf, waitFor, waitForPlay } from "./phone.mjs";
 
 const figures = path.join(build, "browser-figures.txt");
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Colour classes of the island look, as the desktop's window tests have them
 const isGreenery = ([r, g, b]) => g > r + 15 && g > b + 15;
@@ -35,17 +24,8 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
 
   before(async () => {
     rmSync(figures, { force: true });
-    const require = createRequire(path.join(root, "web/package.json"));
-    const puppeteer = require("puppeteer-core");
-    server = spawn("python3", [path.join(root, "web/serve.py"), build, "--port", "0", "--quiet"],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    address = await new Promise((resolve, reject) => {
-      server.stdout.on("data", (chunk) => {
-        const found = /at (http:\S+)/.exec(String(chunk));
-        if (found) resolve(found[1]);
-      });
-      server.on("exit", (code) => reject(new Error(`the page server stopped (${code})`)));
-    });
+    const puppeteer = loadPuppeteer();
+    ({ server, address } = await startServer());
     browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
   });
 
@@ -60,35 +40,12 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
   async function openPhone(query = "", options = {}) {
     const page = await (options.context ?? browser).newPage();
     if (options.prepare) await page.evaluateOnNewDocument(options.prepare);
-    await page.emulate({ viewport: phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
-    page.lines = [];
-    page.on("console", (message) => page.lines.push(message.text()));
-    page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
+    await asPhone(page, phone);
     const opened = Date.now();
     await page.goto(address + query, { waitUntil: "load" });
     page.opened = opened;
     return page;
   }
-
-  const stateOf = (page) => page.evaluate(() =>
-    typeof Module !== "undefined" && Module.calledRun && Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())) : {});
-
-  async function waitFor(page, what, check, seconds = 90) {
-    const until = Date.now() + seconds * 1000;
-    for (;;) {
-      const state = await stateOf(page);
-      if (check(state, page.lines)) return state;
-      if (Date.now() > until) {
-        assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}; console:\n` +
-          page.lines.slice(-15).join("\n"));
-      }
-      await new Promise((resolve) => setTimeout(resolve, 200));
-    }
-  }
-
-  // Play has begun: the splash is gone and the player stands on the island
-  const waitForPlay = (page) => waitFor(page, "the first island in play",
-    (state, lines) => state.player && lines.some((line) => line.includes("SplashOff is Fired")));
 
   // The page as the phone shows it, as rows of [r, g, b] on a grid of CSS pixels
   async function picture(page, step = 3) {

@@ -6,21 +6,7 @@
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { createRequire } from "node:module";
-import { existsSync } from "node:fs";
-import { fileURLToPath } from "node:url";
-import path from "node:path";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const build = path.join(root, "build/web");
-const chromium = ["chromium", "chromium-browser"]
-  .map((name) => spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim())
-  .find((found) => found);
-const missing = !chromium ? "no chromium on this machine (scripts/setup web installs it)"
-  : !existsSync(path.join(build, "driftwood.wasm")) ? "no browser build (scripts/web makes build/web)" : null;
-
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+import { loadPuppeteer, missing, chromium, startServer, asPhone, stateOf } from "./phone.mjs";
 
 describe("the goal in view on a phone", { skip: missing ?? false }, () => {
   let server;
@@ -28,17 +14,8 @@ describe("the goal in view on a phone", { skip: missing ?? false }, () => {
   let browser;
 
   before(async () => {
-    const require = createRequire(path.join(root, "web/package.json"));
-    const puppeteer = require("puppeteer-core");
-    server = spawn("python3", [path.join(root, "web/serve.py"), build, "--port", "0", "--quiet"],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    address = await new Promise((resolve, reject) => {
-      server.stdout.on("data", (chunk) => {
-        const found = /at (http:\S+)/.exec(String(chunk));
-        if (found) resolve(found[1]);
-      });
-      server.on("exit", (code) => reject(new Error(`the page server stopped (${code})`)));
-    });
+    const puppeteer = loadPuppeteer();
+    ({ server, address } = await startServer());
     browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
   });
 
@@ -50,20 +27,14 @@ describe("the goal in view on a phone", { skip: missing ?? false }, () => {
   // A fresh tab as a phone, optionally with a safe area (CSS pixels in from each edge) set before the page loads
   async function openPhone(insets = null) {
     const page = await browser.newPage();
-    await page.emulate({ viewport: phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
+    await asPhone(page);
     if (insets) {
       const client = await page.createCDPSession();
       await client.send("Emulation.setSafeAreaInsetsOverride", { insets });
     }
-    page.lines = [];
-    page.on("console", (message) => page.lines.push(message.text()));
-    page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
     await page.goto(address, { waitUntil: "load" });
     return page;
   }
-
-  const stateOf = (page) => page.evaluate(() =>
-    typeof Module !== "undefined" && Module.calledRun && Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())) : {});
 
   // Play has begun and the camera has had time to glide to its framing
   async function settled(page) {

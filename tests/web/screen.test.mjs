@@ -4,19 +4,7 @@
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { createRequire } from "node:module";
-import { existsSync } from "node:fs";
-import { fileURLToPath } from "node:url";
-import path from "node:path";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const build = path.join(root, "build/web");
-const chromium = ["chromium", "chromium-browser"]
-  .map((name) => spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim())
-  .find((found) => found);
-const missing = !chromium ? "no chromium on this machine (scripts/setup web installs it)"
-  : !existsSync(path.join(build, "driftwood.wasm")) ? "no browser build (scripts/web makes build/web)" : null;
+import { chromium, loadPuppeteer, missing, startServer, asPhone, stateOf, waitFor, waitForPlay } from "./phone.mjs";
 
 const phone = (ratio, landscape = false) => ({
   width: landscape ? 844 : 390, height: landscape ? 390 : 844, deviceScaleFactor: ratio,
@@ -29,17 +17,8 @@ describe("the browser build's screen in points", { skip: missing ?? false }, () 
   let browser;
 
   before(async () => {
-    const require = createRequire(path.join(root, "web/package.json"));
-    const puppeteer = require("puppeteer-core");
-    server = spawn("python3", [path.join(root, "web/serve.py"), build, "--port", "0", "--quiet"],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    address = await new Promise((resolve, reject) => {
-      server.stdout.on("data", (chunk) => {
-        const found = /at (http:\S+)/.exec(String(chunk));
-        if (found) resolve(found[1]);
-      });
-      server.on("exit", (code) => reject(new Error(`the page server stopped (${code})`)));
-    });
+    const puppeteer = loadPuppeteer();
+    ({ server, address } = await startServer());
     browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
   });
 
@@ -52,33 +31,11 @@ describe("the browser build's screen in points", { skip: missing ?? false }, () 
   async function openPhone(ratio) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.emulate({ viewport: phone(ratio), userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
-    page.lines = [];
-    page.on("console", (message) => page.lines.push(message.text()));
-    page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
+    await asPhone(page, phone(ratio));
     await page.goto(address, { waitUntil: "load" });
     page.closeAll = () => context.close();
     return page;
   }
-
-  const stateOf = (page) => page.evaluate(() =>
-    typeof Module !== "undefined" && Module.calledRun && Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())) : {});
-
-  async function waitFor(page, what, check, seconds = 90) {
-    const until = Date.now() + seconds * 1000;
-    for (;;) {
-      const state = await stateOf(page);
-      if (check(state, page.lines)) return state;
-      if (Date.now() > until) {
-        assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}; console:\n` +
-          page.lines.slice(-15).join("\n"));
-      }
-      await new Promise((resolve) => setTimeout(resolve, 200));
-    }
-  }
-
-  const waitForPlay = (page) => waitFor(page, "the first island in play",
-    (state, lines) => state.player && lines.some((line) => line.includes("SplashOff is Fired")));
 
   async function fingers(page) {
     const client = await page.createCDPSession();

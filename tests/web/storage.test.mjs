@@ -5,21 +5,10 @@
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { createRequire } from "node:module";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { fileURLToPath } from "node:url";
 import path from "node:path";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const build = path.join(root, "build/web");
-const chromium = ["chromium", "chromium-browser"]
-  .map((name) => spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim())
-  .find((found) => found);
-const missing = !chromium ? "no chromium on this machine (scripts/setup web installs it)"
-  : !existsSync(path.join(build, "driftwood.wasm")) ? "no browser build (scripts/web makes build/web)" : null;
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+import { chromium, loadPuppeteer, missing, phone, startServer, asPhone, stateOf, waitFor, waitForPlay } from "./phone.mjs";
 
 describe("what the browser build keeps", { skip: missing ?? false }, () => {
   let server;
@@ -29,16 +18,8 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
   const browsers = new Set();
 
   before(async () => {
-    puppeteer = createRequire(path.join(root, "web/package.json"))("puppeteer-core");
-    server = spawn("python3", [path.join(root, "web/serve.py"), build, "--port", "0", "--quiet"],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    address = await new Promise((resolve, reject) => {
-      server.stdout.on("data", (chunk) => {
-        const found = /at (http:\S+)/.exec(String(chunk));
-        if (found) resolve(found[1]);
-      });
-      server.on("exit", (code) => reject(new Error(`the page server stopped (${code})`)));
-    });
+    puppeteer = loadPuppeteer();
+    ({ server, address } = await startServer());
   });
 
   after(async () => {
@@ -65,33 +46,10 @@ describe("what the browser build keeps", { skip: missing ?? false }, () => {
   // A fresh tab as a phone; its console is kept for the checks and for failure messages
   async function openPhone(browser, query = "") {
     const page = await browser.newPage();
-    await page.emulate({ viewport: phone, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile Safari/537.36" });
-    page.lines = [];
-    page.on("console", (message) => page.lines.push(message.text()));
-    page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
+    await asPhone(page, phone);
     await page.goto(address + query, { waitUntil: "load" });
     return page;
   }
-
-  const stateOf = (page) => page.evaluate(() =>
-    typeof Module !== "undefined" && Module.calledRun && Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())) : {});
-
-  async function waitFor(page, what, check, seconds = 90) {
-    const until = Date.now() + seconds * 1000;
-    for (;;) {
-      const state = await stateOf(page);
-      if (check(state, page.lines)) return state;
-      if (Date.now() > until) {
-        assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}; console:\n` +
-          page.lines.slice(-15).join("\n"));
-      }
-      await new Promise((resolve) => setTimeout(resolve, 200));
-    }
-  }
-
-  // Play has begun: the splash is gone and the player stands on the island
-  const waitForPlay = (page) => waitFor(page, "the island in play",
-    (state, lines) => state.player && lines.some((line) => line.includes("SplashOff is Fired")));
 
   // The moment a console line containing `text` comes (the test acts on it at once)
   const lineSeen = (page, text, seconds = 240) => new Promise((resolve, reject) => {
