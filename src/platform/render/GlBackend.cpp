@@ -347,38 +347,51 @@ void GlBackend::ReleaseSceneTarget() {
     if (*framebuffer != 0) glDeleteFramebuffers(1, framebuffer);
     *framebuffer = 0;
   }
-  for (uint32_t* buffer : {&sceneColor_, &sceneDepth_, &resolveColor_}) {
+  for (uint32_t* buffer : {&sceneColor_, &sceneDepth_}) {
     if (*buffer != 0) glDeleteRenderbuffers(1, buffer);
     *buffer = 0;
   }
+  if (sceneTexture_ != 0) glDeleteTextures(1, &sceneTexture_);
+  sceneTexture_ = 0;
   sceneTargetWidth_ = 0;
   sceneTargetHeight_ = 0;
 }
 
-// Colour and depth-stencil buffers of the scene's own size; with `samples` > 0 multisampled
+// Buffers of the scene's own size: drawn straight into a picture the last pass stretches over the
+// window, or with `samples` > 0 into multisampled buffers resolved into that picture
 void GlBackend::MakeSceneTarget() {
   ReleaseSceneTarget();
   sceneTargetWidth_ = sceneWidth_;
   sceneTargetHeight_ = sceneHeight_;
+  glGenTextures(1, &sceneTexture_);
+  glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneWidth_, sceneHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  const GLint filter = sceneWidth_ == width_ && sceneHeight_ == height_ ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &sceneFramebuffer_);
-  glGenRenderbuffers(1, &sceneColor_);
   glGenRenderbuffers(1, &sceneDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneWidth_, sceneHeight_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, sceneWidth_, sceneHeight_);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  if (samples_ > 0) {
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneWidth_, sceneHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  } else {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+  }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  // Samples are resolved at the scene's size first: a multisampled blit may not scale
+  // The samples are resolved into the picture at the scene's size: a multisampled blit may not scale
   if (status == GL_FRAMEBUFFER_COMPLETE && samples_ > 0) {
     glGenFramebuffers(1, &resolveFramebuffer_);
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth_, sceneHeight_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
     status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -530,19 +543,31 @@ void GlBackend::EndScene() {
   const CallTimer timed(glMilliseconds_);
   if (sceneFramebuffer_ == 0) return;
   glDisable(GL_SCISSOR_TEST);
-  uint32_t source = sceneFramebuffer_;
   if (samples_ > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
     glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = resolveFramebuffer_;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const GLenum filter = sceneWidth_ == width_ && sceneHeight_ == height_ ? GL_NEAREST : GL_LINEAR;
-  glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, filter);
+  // The scene's picture is the window's first quad, drawn with the interface's program, rather than a
+  // stretching blit of its own: a software GL blits through a slow path, and a phone's GPU writes every
+  // window pixel once either way. It covers the whole window, so the window is never cleared
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  const Shader& program = programs_->Ready(programs_->ui);
+  UseProgram(program.id);
+  glUniform2f(At(program, kScreen), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(At(program, kTexture), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  const GpuTexture picture{sceneTexture_, sceneWidth_, sceneHeight_};
+  // The picture's rows run from the bottom, as the window's do
+  DrawQuad(picture, Vec2(0.0f), Vec2(static_cast<float>(width_), static_cast<float>(height_)), Vec2(0.0f, 1.0f),
+           Vec2(1.0f, 0.0f), Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f);
+  glDepthMask(GL_TRUE);
 }
 
 bool GlBackend::BeginShadowPass(const Mat4& sunViewProjection) {
@@ -771,6 +796,11 @@ void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 u
 void GlBackend::DrawUiQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint,
                            float degrees) {
   const CallTimer timed(glMilliseconds_);
+  DrawQuad(texture, min, max, uvMin, uvMax, tint, degrees);
+}
+
+void GlBackend::DrawQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint,
+                         float degrees) {
   const Shader& program = programs_->Ready(programs_->ui);
   UseProgram(program.id);
   Vec2 corners[4] = {min, Vec2(max.x, min.y), Vec2(min.x, max.y), max};

@@ -99,7 +99,7 @@ class GlBackend {
   int ShadowMapSize() const { return shadowSize_; }
   /// Draws the scene at `renderScale` of the window's size (0.1 to 1) with `samples` per pixel (0 for
   /// none; more than this GL offers are cut down to its most), from the next frame on. Anything but 1
-  /// and 0 draws into buffers of our own that `EndScene` copies to the window.
+  /// and 0 draws into buffers of our own that `EndScene` stretches over the window as its first quad.
   void SetSceneTarget(float renderScale, int samples);
   /// Samples per pixel the scene is drawn with (0 when not multisampled).
   int Samples() const { return samples_; }
@@ -109,7 +109,7 @@ class GlBackend {
   /// Starts a frame of `width` x `height` window pixels: clears colour, depth and stencil of the scene's
   /// target, zeroes the draw count.
   void BeginFrame(int width, int height, Color clear = Color{0.0f, 0.0f, 0.0f, 1.0f});
-  /// Ends the 3D scene: a scene drawn into buffers of our own is resolved and scaled into the window.
+  /// Ends the 3D scene: a scene drawn into buffers of our own is resolved and drawn over the whole window.
   void EndScene();
   /// Renders depth from the sun into the shadow map, made on first use; false (said once) when this GL
   /// cannot draw into one, and the frame goes on without shadows.
@@ -153,6 +153,7 @@ class GlBackend {
   class CallTimer;
   void UseProgram(uint32_t program);
   void UseLitProgram(bool wave);
+  void DrawQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint, float degrees);
   uint32_t SceneFramebuffer() const;
   bool MakeShadowMap();
   void MakeSceneTarget();
@@ -174,8 +175,8 @@ class GlBackend {
   uint32_t sceneFramebuffer_ = 0;
   uint32_t sceneColor_ = 0;
   uint32_t sceneDepth_ = 0;
+  uint32_t sceneTexture_ = 0;
   uint32_t resolveFramebuffer_ = 0;
-  uint32_t resolveColor_ = 0;
   int sceneTargetWidth_ = 0;
   int sceneTargetHeight_ = 0;
   float renderScale_ = 1.0f;
