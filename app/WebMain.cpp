@@ -230,7 +230,7 @@ std::string GoalPlaces(dw::Engine& engine) {
 /// What the page (and a test driving it) can read of the game in play, as one line of JSON: the frame,
 /// the level and its chain position, the player's place, what the backpack holds by kind, whether
 /// a full-screen ad is open, the pixels per point, where a few UI elements show ("ui", CSS pixels) and
-/// where the goal shows on screen ("goal").
+/// where the goal shows on screen ("goal"), the render scale and the scene's drawn size in pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   static std::string text;
   text = "{}";
@@ -268,6 +268,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   text += ",\"pointScale\":" + std::to_string(gGame->engine->GetInput().PointScale()) + ",\"ui\":" +
           UiPlaces(*gGame->engine);
   text += ",\"goal\":" + GoalPlaces(*gGame->engine);
+  if (const auto* drawing = gGame->engine->FindModule<dw::Renderer>()) {
+    const dw::RenderStats& drawn = drawing->LastFrameStats();
+    text += ",\"renderScale\":" + std::to_string(drawing->Scale().Current()) + ",\"scene\":[" +
+            std::to_string(drawn.sceneWidth) + "," + std::to_string(drawn.sceneHeight) + "]";
+  }
   text += "}";
   return text.c_str();
 }
@@ -329,7 +334,12 @@ int main() {
   if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland(), false));
   try {
     engine.SetPlatform(dw::WebPlatform::Open());
-    engine.AddModule(std::make_unique<dw::Renderer>(engine, dw::RendererOptions{}));
+    // A phone's page starts at no more than 2 drawn pixels per CSS pixel, then fits its frame time
+    dw::RendererOptions drawing;
+    drawing.fixedScale = line->renderScale;
+    drawing.adaptiveScale = !line->renderScale;
+    drawing.pixelsPerPointCap = 2.0f;
+    engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing));
   } catch (const std::exception& failed) {
     return Refuse(failed.what());
   }

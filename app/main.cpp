@@ -188,6 +188,9 @@ int main(int argc, char** argv) {
     window.gles = line->gles;
     dw::RendererOptions drawing;
     drawing.screenshots = line->screenshots;
+    // A player's frames fit their time; a picture asked for is drawn the same on every run
+    drawing.fixedScale = line->renderScale;
+    drawing.adaptiveScale = !line->renderScale && line->screenshots.empty();
     try {
       engine.SetPlatform(dw::SdlPlatform::Open(window));
       if (line->uncapped && engine.GetPlatform().GetWindow() != nullptr) engine.GetPlatform().GetWindow()->SetVsync(false);

@@ -21,7 +21,8 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string CommandLine::Usage() {
   return "usage: driftwood [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
          "                 [--first-scene NAME] [--memory-mb N] [--input FILE] [--autoplay]\n"
-         "                 [--window WxH] [--fullscreen] [--gles] [--uncapped] [--screenshot FRAME:FILE]\n"
+         "                 [--window WxH] [--fullscreen] [--gles] [--uncapped] [--render-scale S]\n"
+         "                 [--screenshot FRAME:FILE]\n"
          "                 [--editor] [--test-keys] [--reminders] [--help] [--version]\n"
          "\n"
          "  --headless             no window and no sound device; the clock steps 1/target-fps per frame\n"
@@ -38,6 +39,8 @@ std::string CommandLine::Usage() {
          "  --fullscreen           full-screen window\n"
          "  --gles                 use an OpenGL ES 3.0 context\n"
          "  --uncapped             draw frames back to back, each one 1/target-fps of game time, vsync off\n"
+         "  --render-scale S       draw the 3D at this share of the window's size (0.25 to 1) and keep it there;\n"
+         "                         without it the scale follows the frame times (not in screenshot runs)\n"
          "  --screenshot FRAME:FILE  save a PNG of that frame (may be given more than once); a FILE without a\n"
          "                         folder goes to screenshots/ in the data folder\n"
          "  --editor               behave as if running inside the editor (the test keys work too)\n"
@@ -102,6 +105,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (arg == "--input") {
       if (!value(text)) return std::nullopt;
       line.inputFile = text;
+    } else if (arg == "--render-scale") {
+      if (!value(text)) return std::nullopt;
+      char* end = nullptr;
+      const float scale = text.empty() ? 0.0f : std::strtof(text.c_str(), &end);
+      if (end != text.c_str() + text.size() || !(scale >= 0.25f && scale <= 1.0f)) {
+        error = "--render-scale needs a share of the window's size from 0.25 to 1, like 0.75, not '" + text + "'";
+        return std::nullopt;
+      }
+      line.renderScale = scale;
     } else if (arg == "--uncapped") {
       line.uncapped = true;
     } else if (arg == "--autoplay") {

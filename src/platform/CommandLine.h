@@ -24,6 +24,8 @@ struct CommandLine {
   std::filesystem::path inputFile;
   bool autoplay = false;
   bool uncapped = false;
+  /// --render-scale S: the 3D drawn at this share of the window's size, held whatever the frames take.
+  std::optional<float> renderScale;
   int windowWidth = 540;
   int windowHeight = 960;
   bool fullscreen = false;

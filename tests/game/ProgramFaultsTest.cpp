@@ -300,6 +300,19 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
     EXPECT_FALSE(fs::exists(data / "progress.db")) << "no play happened";
     fs::remove_all(data);
   }
+  // A flag's bad value is named on the first line, the usage follows
+  for (const char* value : {"2", "0.1", "half", "0.5x"}) {
+    SCOPED_TRACE(value);
+    const ProgramRun run =
+        RunProgram(folder.Path(), "--frames 30 --data-dir " + Quote(folder.Path() / "data") + " --render-scale " + value);
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_NE(run.err[0].find(std::string("--render-scale needs a share of the window's size from 0.25 to 1, like 0.75, not '") +
+                              value + "'"),
+              std::string::npos)
+        << run.err[0];
+    EXPECT_FALSE(fs::exists(folder.Path() / "data" / "progress.db")) << "no play happened";
+  }
   // Writable pictures, but a headless run draws no frame to take them from
   const ProgramRun headless = RunProgram(folder.Path(), "--frames 10 --data-dir " + Quote(folder.Path() / "data") +
                                                             " --screenshot 2:" + Quote(folder.Path() / "a.png"));

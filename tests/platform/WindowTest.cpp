@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/QualityPresets.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
@@ -184,7 +186,7 @@ class WindowTest : public ::testing::TestWithParam<bool> {
   }
 
   // The renderer on a fresh window of the flavour under test, or a skip when this machine has no GL
-  dw::Renderer* AddRenderer(dw::Engine& engine, int width = 540, int height = 960) {
+  dw::Renderer* AddRenderer(dw::Engine& engine, int width = 540, int height = 960, dw::RendererOptions drawing = {}) {
     dw::WindowOptions options;
     options.width = width;
     options.height = height;
@@ -196,15 +198,16 @@ class WindowTest : public ::testing::TestWithParam<bool> {
       skipped = std::string("no GL context on this machine: ") + error.what();
       return nullptr;
     }
-    auto& renderer = static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine)));
+    auto& renderer =
+        static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine, std::move(drawing))));
     renderer.KeepFrames(true);
     return &renderer;
   }
 
   // The real game on the real islands, drawn, played up to the moment the level is ready
-  dw::Renderer* PlayLevel0(GameHost& game, int width = 540, int height = 960) {
+  dw::Renderer* PlayLevel0(GameHost& game, int width = 540, int height = 960, dw::RendererOptions drawing = {}) {
     game.Start();
-    dw::Renderer* renderer = AddRenderer(game.engine(), width, height);
+    dw::Renderer* renderer = AddRenderer(game.engine(), width, height, std::move(drawing));
     if (renderer == nullptr) return nullptr;
     EXPECT_TRUE(game.StepUntilLogged("SplashOff is Fired"));
     // Past the splash and the camera's first glide
@@ -322,6 +325,60 @@ TEST_P(WindowTest, EachQualityLevelDrawsTheIslandWithItsOwnPreset) {
     EXPECT_GT(frame.Share(Region{0.93f, 0.45f, 1.0f, 0.6f}, isGround), 0.9f) << frame.Describe(Region{0.93f, 0.45f, 1.0f, 0.6f});
     const Region player{0.45f, 0.57f, 0.55f, 0.64f};
     EXPECT_LT(frame.Share(player, IsGreenery), 0.5f) << "the player in the lower middle: " << frame.Describe(player);
+  }
+}
+
+// The 3D is drawn at the render scale and stretched over the window; the HUD is drawn at full size
+// over it. Held where it is put, or, when asked, moved down by frames that run over their budget
+TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDown) {
+  struct Case {
+    const char* name;
+    dw::RendererOptions drawing;
+    int targetFrameRate;
+  };
+  dw::RendererOptions half;
+  half.fixedScale = 0.5f;
+  dw::RendererOptions adaptive;
+  adaptive.adaptiveScale = true;
+  dw::RendererOptions heldDespiteSlowFrames;
+  heldDespiteSlowFrames.fixedScale = 1.0f;
+  heldDespiteSlowFrames.adaptiveScale = true;
+  std::optional<Pixels> full;
+  // A budget of a millisecond: every frame of the software GL runs over it
+  for (const Case& c : {Case{"full", {}, 60}, Case{"half", half, 60}, Case{"fixed", heldDespiteSlowFrames, 1000},
+                        Case{"adaptive", adaptive, 1000}}) {
+    SCOPED_TRACE(c.name);
+    GameHostOptions options;
+    options.memoryMb = 8000;
+    GameHost game(options);
+    dw::Renderer* renderer = PlayLevel0(game, 540, 960, c.drawing);
+    if (renderer == nullptr) GTEST_SKIP() << skipped;
+    game.engine().GetDevice().SetTargetFrameRate(c.targetFrameRate);
+    game.Step(4 * dw::RenderScale::kWindowFrames);
+    const dw::RenderStats& stats = renderer->LastFrameStats();
+    const Pixels frame(renderer->LastFrame());
+    ASSERT_EQ(540, frame.Width());
+    const std::string name = c.name;
+    if (name == "full" || name == "fixed") {
+      EXPECT_EQ(540, stats.sceneWidth);
+      EXPECT_EQ(0, renderer->Scale().Changes());
+      if (name == "full") full = frame;
+      continue;
+    }
+    if (name == "half") {
+      EXPECT_EQ(270, stats.sceneWidth);
+      EXPECT_EQ(480, stats.sceneHeight);
+    } else {
+      EXPECT_LT(stats.sceneWidth, 540) << "the scale came down";
+      EXPECT_NEAR(stats.renderScale * 540.0f, static_cast<float>(stats.sceneWidth), 1.0f);
+      EXPECT_GE(stats.renderScale, dw::RenderScale::kLowest);
+      EXPECT_TRUE(game.log().Contains("Render scale")) << "a line says where it went";
+    }
+    ASSERT_TRUE(full.has_value());
+    EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsGreenery), 0.3f) << "the island fills the window";
+    // The sound button's face (top right) is the same sharp picture whatever the scene's size
+    const Region button{0.875f, 0.08f, 0.93f, 0.11f};
+    EXPECT_LT(frame.Difference(*full, button), 0.02f) << frame.Describe(button) << " against " << full->Describe(button);
   }
 }
 

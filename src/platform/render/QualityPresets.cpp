@@ -17,6 +17,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kFields[] = {"name", "shadows", "shadowMapSize", "multisampling", "renderScale", "particleDensity"};
+constexpr const char* kOptionalFields[] = {"adaptiveScale"};
 
 GraphicsPreset ReadLevel(const Json& level, const std::string& file, int index) {
   LoadContext context;
@@ -25,9 +26,10 @@ GraphicsPreset ReadLevel(const Json& level, const std::string& file, int index) 
   if (!level.is_object()) context.Fail("must be an object of graphics settings");
   for (const auto& [key, value] : level.items()) {
     (void)value;
-    if (std::find(std::begin(kFields), std::end(kFields), key) == std::end(kFields)) {
+    if (std::find(std::begin(kFields), std::end(kFields), key) == std::end(kFields) &&
+        std::find(std::begin(kOptionalFields), std::end(kOptionalFields), key) == std::end(kOptionalFields)) {
       context.FailAt(key, "is not a graphics setting (known: name, shadows, shadowMapSize, multisampling, "
-                          "renderScale, particleDensity)");
+                          "renderScale, particleDensity, adaptiveScale)");
     }
   }
   for (const char* key : kFields) {
@@ -62,6 +64,11 @@ GraphicsPreset ReadLevel(const Json& level, const std::string& file, int index) 
   {
     const FieldScope scope(context, ".particleDensity");
     preset.particleDensity = ReadJsonNumber<float>(level["particleDensity"], context, 0.0f, 1.0f);
+  }
+  if (level.contains("adaptiveScale")) {
+    const FieldScope scope(context, ".adaptiveScale");
+    if (!level["adaptiveScale"].is_boolean()) context.Fail("must be true or false");
+    preset.adaptiveScale = level["adaptiveScale"].get<bool>();
   }
   return preset;
 }

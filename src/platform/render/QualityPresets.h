@@ -20,12 +20,15 @@ struct GraphicsPreset {
   float renderScale = 1.0f;
   /// Share of each effect's particles that are drawn: 0 to 1.
   float particleDensity = 1.0f;
+  /// Whether a player's run moves the render scale between 0.5 and `renderScale` by the measured
+  /// frame times (optional in the file, on when left out).
+  bool adaptiveScale = true;
 };
 
 /// The graphics presets the device's quality levels index, from `config/quality.json` in the assets:
 /// `{"levels": [{"name": ..., "shadows": ..., "shadowMapSize": ..., "multisampling": ...,
-/// "renderScale": ..., "particleDensity": ...}, ...]}`, level 0 first, at least levels 0 and 1,
-/// every field given.
+/// "renderScale": ..., "particleDensity": ..., "adaptiveScale": ...}, ...]}`, level 0 first, at least
+/// levels 0 and 1, every field but "adaptiveScale" given.
 class QualityPresets {
  public:
   /// The presets the game ships with when the file is missing or refused: level 0 "Low", level 1 "High".

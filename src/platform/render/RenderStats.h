@@ -23,6 +23,8 @@ struct RenderStats {
   int sceneHeight = 0;
   /// Texels along each side of the shadow map, 0 when the frame had no shadows.
   int shadowMapSize = 0;
+  /// The share of the window's size the scene was drawn at.
+  float renderScale = 1.0f;
   /// Samples per pixel of the scene, 0 when not multisampled.
   int samples = 0;
   /// Particle puffs drawn.

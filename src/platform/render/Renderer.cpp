@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -253,6 +254,12 @@ Mat4 Renderer::ViewProjection(Engine& engine, float aspect) {
   return pose.ViewProjection(aspect);
 }
 
+void Renderer::BeginFrame(Engine& engine) {
+  (void)engine;
+  lastFrameStart_ = frameStart_;
+  frameStart_ = std::chrono::steady_clock::now();
+}
+
 void Renderer::LateFrame(Engine& engine) {
   if (released_) return;
   const auto start = std::chrono::steady_clock::now();
@@ -260,7 +267,7 @@ void Renderer::LateFrame(Engine& engine) {
   // The first live environment sets the look
   const Environment* environment = engine.GetWorld().LiveOfType<Environment>().Front();
   const EnvironmentLook look = environment != nullptr ? environment->Look() : EnvironmentLook{};
-  ApplyQuality(engine.GetDevice().QualityLevel());
+  ApplyQuality(engine, engine.GetDevice().QualityLevel());
   gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y),
                   look.sky ? Color{0.0f, 0.0f, 0.0f, 1.0f} : look.background);
   // Until the first scene is in, there is nothing of its world to draw: the window keeps the plain
@@ -274,6 +281,7 @@ void Renderer::LateFrame(Engine& engine) {
   stats_.sceneWidth = gl_->SceneWidth();
   stats_.sceneHeight = gl_->SceneHeight();
   stats_.samples = gl_->Samples();
+  stats_.renderScale = scale_.Current();
   stats_.frame = engine.FrameCount();
   const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   stats_.glMilliseconds = gl_->GlMilliseconds();
@@ -294,13 +302,39 @@ void Renderer::LateFrame(Engine& engine) {
   }
   // Once the first picture of the world is up, the programs not drawn with yet are linked one a frame
   if (world && ++worldFrames_ > 1) gl_->LinkNextProgram();
+  if (world) MeasureFrame(engine);
 }
 
-void Renderer::ApplyQuality(int level) {
+void Renderer::ApplyQuality(Engine& engine, int level) {
   if (level == appliedLevel_) return;
   appliedLevel_ = level;
   preset_ = presets_.ForLevel(level);
-  gl_->SetSceneTarget(preset_.renderScale, preset_.multisampling);
+  if (options_.fixedScale) {
+    scale_.Reset(*options_.fixedScale);
+    scale_.SetAdaptive(false);
+  } else {
+    scale_.Reset(RenderScale::StartFor(preset_.renderScale, window_->PixelSize(), engine.GetInput().PointScale(),
+                                       options_.pixelsPerPointCap));
+    scale_.SetAdaptive(options_.adaptiveScale && preset_.adaptiveScale);
+  }
+  gl_->SetSceneTarget(scale_.Current(), preset_.multisampling);
+}
+
+void Renderer::MeasureFrame(Engine& engine) {
+  if (!scale_.Adaptive() || lastFrameStart_ == std::chrono::steady_clock::time_point{}) return;
+  const auto now = std::chrono::steady_clock::now();
+  const double work = std::chrono::duration<double, std::milli>(now - frameStart_).count();
+  const double interval = std::chrono::duration<double, std::milli>(frameStart_ - lastFrameStart_).count();
+  const double budget = 1000.0 / std::max(engine.GetDevice().TargetFrameRate(), 1);
+  // A frame that came late took its whole interval (the browser's frames, drawn apart from the page,
+  // show their cost only there); one on time took its own work, the platform waited out the rest
+  const double taken = interval > budget * 1.05 ? std::max(interval, work) : work;
+  if (!scale_.AddFrame(taken, budget)) return;
+  gl_->SetSceneTarget(scale_.Current(), preset_.multisampling);
+  char line[160];
+  std::snprintf(line, sizeof(line), "Render scale %.2f: frames took %.1f ms of a %.1f ms budget", scale_.Current(),
+                scale_.LastMeasure(), budget);
+  Log::Info(line);
 }
 
 int Renderer::ShadowMapSizeFor(int presetSize, int sceneWidth, int sceneHeight) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/base/ImageData.h"
 #include "platform/base/Math.h"
 #include "platform/render/QualityPresets.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/RenderStats.h"
 
 namespace dw {
@@ -32,13 +34,22 @@ struct RendererOptions {
   };
   /// Every picture asked for on the command line; a file without a folder goes to the data folder's screenshots/.
   std::vector<Screenshot> screenshots;
+  /// A render scale that holds whatever the frames take (--render-scale), instead of the preset's.
+  std::optional<float> fixedScale;
+  /// Whether the render scale follows the measured frame times (players' runs; never by itself in
+  /// tests, benchmarks or screenshot runs, which are drawn the same every time).
+  bool adaptiveScale = false;
+  /// At start, at most this many drawn pixels of the scene per point (the browser's 2 per CSS pixel); 0
+  /// for no such limit.
+  float pixelsPerPointCap = 0.0f;
 };
 
 /// Draws the game into its window each frame, after the camera rig's late step, in the look of the
 /// scene's `Environment`: the sky or a plain background, the open water, every shown mesh renderer lit by the sun with shadows and fog (still scenery merged into one
 /// batch), the player's outline, particles and trails, then the UI canvas, the ad overlay and the
 /// banner, and writes screenshots. How richly (shadows, their map, samples, render scale, particles)
-/// follows the preset of the device's quality level, from `config/quality.json`. The window's events are the platform's (the engine pumps them at
+/// follows the preset of the device's quality level, from `config/quality.json`; the render scale
+/// starts from the drawable's size and, when asked, follows the measured frame times. The window's events are the platform's (the engine pumps them at
 /// the start of the frame). Added only when the engine's platform has a window, after `CameraRig`.
 class Renderer : public EngineModule {
  public:
@@ -52,6 +63,8 @@ class Renderer : public EngineModule {
   explicit Renderer(Engine& engine, RendererOptions options = {});
   ~Renderer() override;
 
+  /// Notes when the frame's work began, for the render scale's measure.
+  void BeginFrame(Engine& engine) override;
   /// Draws the frame, writes a screenshot when one is due and shows the frame.
   void LateFrame(Engine& engine) override;
   /// Frees the GL resources while the context still lives.
@@ -59,6 +72,8 @@ class Renderer : public EngineModule {
 
   /// Numbers of the last drawn frame.
   const RenderStats& LastFrameStats() const { return stats_; }
+  /// The share of the window's size the scene is drawn at, and how it moves.
+  const RenderScale& Scale() const { return scale_; }
   /// The window drawn into.
   Window& GetWindow() { return *window_; }
   /// Keeps a copy of each drawn frame's pixels for `LastFrame` (tests look at them).
@@ -74,7 +89,8 @@ class Renderer : public EngineModule {
   static int ShadowMapSizeFor(int presetSize, int sceneWidth, int sceneHeight);
 
  private:
-  void ApplyQuality(int level);
+  void ApplyQuality(Engine& engine, int level);
+  void MeasureFrame(Engine& engine);
   void DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look);
   void WriteScreenshot(const std::filesystem::path& file);
   void ReleaseGpu();
@@ -103,6 +119,9 @@ class Renderer : public EngineModule {
   QualityPresets presets_;
   GraphicsPreset preset_;
   int appliedLevel_ = -1;
+  RenderScale scale_;
+  std::chrono::steady_clock::time_point frameStart_{};
+  std::chrono::steady_clock::time_point lastFrameStart_{};
   RenderStats stats_;
   ImageData lastFrame_;
   bool keepFrames_ = false;
