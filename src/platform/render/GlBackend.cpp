@@ -564,9 +564,11 @@ void GlBackend::EndScene() {
   glBindVertexArray(uiArray_);
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
   const GpuTexture picture{sceneTexture_, sceneWidth_, sceneHeight_};
-  // The picture's rows run from the bottom, as the window's do
+  // The picture's rows run from the bottom, as the window's do; the stretch is no draw of the scene's
+  const int drawn = drawCalls_;
   DrawQuad(picture, Vec2(0.0f), Vec2(static_cast<float>(width_), static_cast<float>(height_)), Vec2(0.0f, 1.0f),
            Vec2(1.0f, 0.0f), Color{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f);
+  drawCalls_ = drawn;
   glDepthMask(GL_TRUE);
 }
 
