@@ -22,7 +22,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/camera/CameraRig.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/web/WebPlatform.h"

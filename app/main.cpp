@@ -17,7 +17,7 @@
 #include "game/PlayBot.h"
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/render/QualityPresets.h"
 #include "platform/base/Log.h"
 #include "platform/services/AndroidBridge.h"

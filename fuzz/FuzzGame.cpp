@@ -12,7 +12,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/base/Log.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 
 namespace dw::fuzz {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "platform/base/Math.h"
 #include "platform/input/ScriptedInput.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/object/AssetCache.h"
-#include "platform/Clock.h"
+#include "platform/seams/Clock.h"
 #include "platform/services/Device.h"
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "platform/input/Input.h"
 #include "platform/base/Log.h"
-#include "platform/Platform.h"
+#include "platform/seams/Platform.h"
 #include "platform/base/Random.h"
 #include "platform/object/Registry.h"
 #include "platform/object/Scene.h"

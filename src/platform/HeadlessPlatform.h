@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/seams/Platform.h"
 
 namespace dw {
 

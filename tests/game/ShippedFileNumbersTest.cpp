@@ -17,7 +17,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/base/Log.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/object/ObjectTemplate.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

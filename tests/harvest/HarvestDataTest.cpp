@@ -5,7 +5,7 @@
 #include "game/GameTypes.h"
 #include "harvest/SeedConfiguration.h"
 #include "platform/object/LoadContext.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "support/TestHost.h"
 
 namespace dw::test {

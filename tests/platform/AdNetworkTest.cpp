@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/services/AdSettings.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "support/Probe.h"
 #include "support/TestHost.h"

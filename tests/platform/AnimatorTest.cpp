@@ -4,7 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "support/TestHost.h"

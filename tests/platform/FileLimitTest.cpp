@@ -8,7 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/base/FileLimit.h"
 #include "platform/base/JsonFile.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/object/ObjectTemplate.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

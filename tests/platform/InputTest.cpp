@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/input/Input.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdl/SdlInput.h"
 #include "support/TestHost.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/render/QualityPresets.h"
 #include "support/TestHost.h"
 

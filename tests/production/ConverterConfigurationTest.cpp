@@ -5,7 +5,7 @@
 #include "core/HCService.h"
 #include "game/GameTypes.h"
 #include "platform/Engine.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/ui/Sprite.h"
 #include "production/ConverterConfiguration.h"
 #include "support/GameHost.h"

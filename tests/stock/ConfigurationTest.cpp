@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Sprite.h"

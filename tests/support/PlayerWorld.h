@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "support/TestHost.h"
 
 namespace dw::game {

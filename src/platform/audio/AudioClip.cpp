@@ -7,7 +7,7 @@
 
 #include "platform/base/FileLimit.h"
 #include "platform/object/AssetCache.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 
 namespace dw {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/Platform.h"
+#include "platform/seams/Platform.h"
 #include "platform/audio/SilentAudioBackend.h"
 
 namespace dw {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 
 namespace dw {
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 
 namespace dw {
 namespace {

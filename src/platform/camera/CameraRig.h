@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/camera/CameraPose.h"
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "platform/object/Ref.h"
 
 namespace dw {

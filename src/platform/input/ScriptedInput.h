@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "platform/base/Math.h"
 
 namespace dw {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/render/Mesh.h"
 
 namespace dw {

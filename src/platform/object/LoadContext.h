@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 
 namespace dw {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
+#include "platform/seams/Clock.h"
 #include "platform/object/Component.h"
 #include "platform/Engine.h"
 #include "platform/object/SceneObject.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/Clock.h"
+#include "platform/seams/Clock.h"
 #include "platform/physics/BackendShapes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/render/Mesh.h"
 #include "platform/meshgen/MeshGenerators.h"
 #include "platform/object/Registry.h"

@@ -27,7 +27,7 @@
 #include "platform/render/StaticBatch.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiPass.h"
-#include "platform/Window.h"
+#include "platform/seams/Window.h"
 
 namespace dw {
 namespace {

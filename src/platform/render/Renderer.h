@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "platform/base/ImageData.h"
 #include "platform/base/Math.h"
 #include "platform/render/QualityPresets.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Platform.h"
-#include "platform/Window.h"
+#include "platform/seams/Platform.h"
+#include "platform/seams/Window.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace dw {

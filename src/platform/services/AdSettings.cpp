@@ -7,7 +7,7 @@
 
 #include "platform/base/JsonFile.h"
 #include "platform/object/JsonNumber.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 
 namespace dw {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/services/AndroidObject.h"
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 
 namespace dw {
 

@@ -4,7 +4,7 @@
 
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdSettings.h"
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 
 namespace dw {
 

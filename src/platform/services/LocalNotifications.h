@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "platform/base/Math.h"
 #include "platform/services/NotificationDisplay.h"
 

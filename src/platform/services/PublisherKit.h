@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 
 namespace dw {
 

@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteImage.h"
 #include "platform/ui/TextOutline.h"
 #include "platform/ui/TextRasterizer.h"
 #include "platform/ui/UiImage.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 #include "platform/base/Math.h"
 
 namespace dw {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Window.h"
+#include "platform/seams/Window.h"
 #include "platform/input/ScreenInsets.h"
 
 namespace dw {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/object/AssetCache.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshData.h"
 #include "platform/PlatformTypes.h"
