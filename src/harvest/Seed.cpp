@@ -60,7 +60,7 @@ void Seed::PlaySound() {
   if (stockSourceType == StockType::Wood) index = GetEngine().GetRandom().RangeInclusive(9, 11);
   if (stockSourceType == StockType::Rock) index = GetEngine().GetRandom().RangeInclusive(12, 14);
   if (index < 0) return;
-  HCService::instance->soundService->PlaySound(index);
+  HCService::instance->soundService->PlaySoundAt(index, 1.0f, GetTransform().Position());
 }
 
 void Seed::RefreshView() {

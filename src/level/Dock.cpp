@@ -36,7 +36,7 @@ void Dock::ChainAvailable() {
 
 void Dock::ChainCompleted() {
   if (buildFX) buildFX->Play();
-  HCService::instance->soundService->PlaySound(5);
+  HCService::instance->soundService->PlaySoundAt(5, 1.0f, GetTransform().Position());
   SetStatus(true);
   demand->SetOnline(false);
   HCService::instance->mechanicManager->levelManager->ChainContinue();

@@ -76,7 +76,7 @@ void ScienceLock::LockChain() {
 
 void ScienceLock::DoUpgrade() {
   if (doneFX) doneFX->Play();
-  HCService::instance->soundService->PlaySound(5);
+  HCService::instance->soundService->PlaySoundAt(5, 1.0f, GetTransform().Position());
   DataService& data = *HCService::instance->dataService;
   switch (upgrade) {
     case UpgradeType::WoodConverter:

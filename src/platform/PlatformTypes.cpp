@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Environment.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/services/PlayerSettings.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/meshgen/MeshGenerators.h"
 #include "platform/render/Material.h"
@@ -78,6 +79,7 @@ void InstallPlatform(Engine& engine) {
   engine.AddModule(std::make_unique<LocalNotifications>(engine));
   engine.AddModule(std::make_unique<PublisherKit>(engine));
   engine.AddModule(std::make_unique<LocalAdNetwork>(engine));
+  engine.AddModule(std::make_unique<PlayerSettings>(engine.Options().dataDir));
   engine.AddModule(std::make_unique<UiPointer>(engine));
 }
 

@@ -60,7 +60,7 @@ void Giftbox::Touched(dw::Collider& other) {
   skin.SetNewColor(ColorIndex);
   burst.Owner().SetParent(nullptr, true);
   burst.Play();
-  HCService::instance->soundService->PlaySound(16);
+  HCService::instance->soundService->PlaySoundAt(16, 1.0f, GetTransform().Position());
   GetEngine().Destroy(Owner());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/AndroidObject.h"
+#include "platform/services/PlayerSettings.h"
 #include "platform/Engine.h"
 
 namespace dw::game {
@@ -21,8 +22,14 @@ Vibration1::Vibration1(dw::Engine& engine) : engine_(&engine) {
   if (engine.GetDevice().IsEditor()) dw::AndroidBridge::Of(engine).VibrateDevice(engine);
 }
 
-void Vibration1::Vibrate(int64_t milliseconds) { Vibrator.Call("vibrate", milliseconds); }
+void Vibration1::Vibrate(int64_t milliseconds) {
+  if (!dw::PlayerSettings::Of(*engine_).Vibration()) return;
+  Vibrator.Call("vibrate", milliseconds);
+}
 
-void Vibration1::Vibrate(const std::vector<int64_t>& pattern, int repeat) { Vibrator.Call("vibrate", pattern, repeat); }
+void Vibration1::Vibrate(const std::vector<int64_t>& pattern, int repeat) {
+  if (!dw::PlayerSettings::Of(*engine_).Vibration()) return;
+  Vibrator.Call("vibrate", pattern, repeat);
+}
 
 }  // namespace dw::game

@@ -20,9 +20,10 @@ class Vibration1 {
   /// The vibrator system service of the running activity, shared by all instances.
   static dw::AndroidObject Vibrator;
 
-  /// Vibrates for `milliseconds`.
+  /// Vibrates for `milliseconds`, unless the player turned vibration off in the settings.
   void Vibrate(int64_t milliseconds);
-  /// Vibrates in a pattern of alternating off and on durations; `repeat` is the index to loop from, -1 for none.
+  /// Vibrates in a pattern of alternating off and on durations; `repeat` is the index to loop from, -1 for none
+  /// (unless the player turned vibration off).
   void Vibrate(const std::vector<int64_t>& pattern, int repeat);
 
  private:

@@ -124,7 +124,7 @@ void Converter::UpgradeConverter() {
 }
 
 void Converter::UpgradeDone() {
-  HCService::instance->soundService->PlaySound(kBuildSound);
+  HCService::instance->soundService->PlaySoundAt(kBuildSound, 1.0f, GetTransform().Position());
   if (buildFX) buildFX->Play();
   ConverterLevel += 1;
   HCService::Data().SetConverterLevel(input_stock, ConverterLevel);
@@ -194,7 +194,8 @@ dw::Routine Converter::ConvertingProcess() {
   const dw::Vec3 player = HCService::instance->mechanicManager->playerObject->transform.Position();
   const float distance = glm::length(GetTransform().Position() - player);
   const float volume = std::clamp(kHearingDistance - distance, 0.0f, kHearingDistance) / kHearingDistance;
-  HCService::instance->soundService->PlaySound(output_stock == StockType::Board ? kBoardSound : kProductSound, volume);
+  HCService::instance->soundService->PlaySoundAt(output_stock == StockType::Board ? kBoardSound : kProductSound, volume,
+                                                GetTransform().Position());
   isConverting = false;
   converterAnim->SetWorking(false);
   TryConvert();

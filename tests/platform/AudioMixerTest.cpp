@@ -95,21 +95,21 @@ TEST_F(AudioMixerTest, ShippedClipsLoadOnceAndOverlapOnTheMixer) {
     if (entry.path().extension() != ".wav") continue;
     ++files;
     const std::shared_ptr<AudioClip> clip = ShippedClip(entry.path().filename().string());
-    mixer->Play(*clip, 1.0f);
-    mixer->Play(*clip, 0.3f);
+    mixer->Play(*clip, 1.0f, 0.0f);
+    mixer->Play(*clip, 0.3f, 0.0f);
   }
   ASSERT_GT(files, 0);
   EXPECT_EQ(files, mixer->ClipsLoaded()) << "a clip played twice is read once";
   // More one-shots than channels: the oldest give way and nothing fails
   const std::shared_ptr<AudioClip> build = ShippedClip("build.wav");
-  for (int i = 0; i < SdlMixerBackend::kChannels + 4; ++i) mixer->Play(*build, 2.0f);
+  for (int i = 0; i < SdlMixerBackend::kChannels + 4; ++i) mixer->Play(*build, 2.0f, 0.0f);
   EXPECT_LE(mixer->ChannelsPlaying(), SdlMixerBackend::kChannels);
   // The longest clip, just started, is still sounding
   EXPECT_GT(mixer->ChannelsPlaying(), 0);
   EXPECT_FALSE(log.HasError()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
   mixer->Close();
   EXPECT_EQ(0, mixer->ChannelsPlaying());
-  mixer->Play(*build, 1.0f);
+  mixer->Play(*build, 1.0f, 0.0f);
   EXPECT_EQ(0, mixer->ClipsLoaded());
 }
 
@@ -123,9 +123,9 @@ TEST_F(AudioMixerTest, ClipTheMixerCannotReadIsReportedOnceAndOthersStillPlay) {
   std::string error;
   std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
   ASSERT_TRUE(mixer) << error;
-  mixer->Play(*odd, 1.0f);
-  mixer->Play(*odd, 1.0f);
-  mixer->Play(*plain, 1.0f);
+  mixer->Play(*odd, 1.0f, 0.0f);
+  mixer->Play(*odd, 1.0f, 0.0f);
+  mixer->Play(*plain, 1.0f, 0.0f);
   EXPECT_EQ(1, log.Count("'sounds/odd.wav'"));
   EXPECT_EQ(1u, log.Lines().size());
   EXPECT_EQ(2, mixer->ClipsLoaded());

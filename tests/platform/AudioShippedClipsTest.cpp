@@ -80,7 +80,7 @@ TEST(AudioShippedClipsTest, EveryClipStartsAtOnceAndEndsInSilence) {
 }
 
 TEST(AudioShippedClipsTest, HitsAreShortAndPunchyAndRewardsRingLonger) {
-  for (const char* name : {"chop1", "chop2", "chop3", "rock1", "rock2", "rock3", "step1", "step2", "land", "handover"}) {
+  for (const char* name : {"chop1", "chop2", "chop3", "rock1", "rock2", "rock3", "land", "handover"}) {
     SCOPED_TRACE(name);
     const Samples clip = Read(name);
     EXPECT_LT(clip.Seconds(), 0.15f);
@@ -89,6 +89,45 @@ TEST(AudioShippedClipsTest, HitsAreShortAndPunchyAndRewardsRingLonger) {
   for (const char* name : {"build", "gift"}) {
     SCOPED_TRACE(name);
     EXPECT_GT(Read(name).Seconds(), 0.3f);
+  }
+}
+
+TEST(AudioShippedClipsTest, StepsAreShortSoftAndDarkSoMinutesOfThemDoNotTire) {
+  float darkestHit = 1e9f;
+  for (const char* name : {"chop1", "chop2", "chop3", "rock1", "rock2", "rock3"}) darkestHit = std::min(darkestHit, Read(name).Crossings());
+  for (const char* name : {"step1", "step2"}) {
+    SCOPED_TRACE(name);
+    const Samples clip = Read(name);
+    EXPECT_LT(clip.Seconds(), 0.15f);
+    // A step that is loud at once clicks: it swells in over several milliseconds
+    float start = 0.0f;
+    for (size_t i = 0; i < static_cast<size_t>(clip.rate * 0.003f); ++i) start = std::max(start, std::abs(clip.values[i]));
+    EXPECT_LT(start, 0.3f * clip.Peak());
+    EXPECT_GT(clip.PeakTime(), 0.005f);
+    // Broadband noise crosses zero thousands of times a second; a dull shuffle far less than any hit
+    EXPECT_LT(clip.Crossings(), 0.5f * darkestHit);
+    EXPECT_LT(clip.Peak(), 0.35f);
+  }
+}
+
+TEST(AudioShippedClipsTest, MusicLoopsAreGentleAndJoinWithoutASeam) {
+  for (const char* name : {"music0", "music1", "music2", "music3", "music4"}) {
+    SCOPED_TRACE(name);
+    const Samples loop = Read(name);
+    ASSERT_GT(loop.values.size(), 1000u);
+    EXPECT_GT(loop.Seconds(), 8.0f);
+    EXPECT_LT(loop.Seconds(), 14.0f);
+    EXPECT_LT(loop.Peak(), 0.7f);
+    // The step from the last sample back to the first is no bigger than the loop's ordinary steps
+    float largestStep = 0.0f;
+    for (size_t i = 1; i < loop.values.size(); ++i) largestStep = std::max(largestStep, std::abs(loop.values[i] - loop.values[i - 1]));
+    EXPECT_LE(std::abs(loop.values.front() - loop.values.back()), 0.5f * largestStep);
+    // Music under the effects: its average level well below its peaks, never a wall of sound
+    double energy = 0.0;
+    for (float v : loop.values) energy += static_cast<double>(v) * v;
+    const double rms = std::sqrt(energy / static_cast<double>(loop.values.size()));
+    EXPECT_GT(rms, 0.02);
+    EXPECT_LT(rms, 0.25);
   }
 }
 

@@ -21,17 +21,50 @@ AudioDevice::~AudioDevice() {
   if (!closed_) backend_->Close();
 }
 
-void AudioDevice::Play(const AudioClip& clip, float volume) {
+void AudioDevice::Play(const AudioClip& clip, float volume, float pan) {
   const float level = std::max(0.0f, volume);
-  if (keepRecord_) played_.push_back(PlayedClip{clip.Path(), level, frame_});
-  if (!closed_) backend_->Play(clip, level);
+  const float side = std::clamp(pan, -1.0f, 1.0f);
+  if (keepRecord_) played_.push_back(PlayedClip{clip.Path(), level, frame_, side});
+  if (!closed_) backend_->Play(clip, level, side);
 }
+
+void AudioDevice::PlayMusic(const std::shared_ptr<AudioClip>& clip, float volume) {
+  if (!clip) throw std::logic_error("AudioDevice.PlayMusic: the clip is null; call StopMusic to end the music");
+  const float level = std::clamp(volume, 0.0f, 1.0f);
+  if (music_ == clip && musicVolume_ == level) return;
+  // The same loop at another volume goes on where it is; a paused one stays paused
+  const bool same = music_ == clip;
+  music_ = clip;
+  musicVolume_ = level;
+  if (!same) musicPaused_ = false;
+  if (!closed_) backend_->PlayMusic(*music_, musicVolume_);
+}
+
+void AudioDevice::PauseMusic(bool paused) {
+  if (musicPaused_ == paused) return;
+  musicPaused_ = paused;
+  if (!closed_ && music_) backend_->PauseMusic(paused);
+}
+
+void AudioDevice::StopMusic() {
+  if (!music_) return;
+  music_.reset();
+  musicPaused_ = false;
+  if (!closed_) backend_->StopMusic();
+}
+
+std::string AudioDevice::MusicClip() const { return music_ ? music_->Path() : std::string(); }
 
 void AudioDevice::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (!backend) throw std::logic_error("AudioDevice.SetBackend: pass a backend (SilentAudioBackend plays nothing)");
   if (!closed_) backend_->Close();
   backend_ = std::move(backend);
   closed_ = false;
+  // The music goes on through the new output as it stood
+  if (music_) {
+    backend_->PlayMusic(*music_, musicVolume_);
+    if (musicPaused_) backend_->PauseMusic(true);
+  }
 }
 
 bool AudioDevice::OpenSpeakers(Platform& platform) {

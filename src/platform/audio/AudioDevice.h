@@ -26,6 +26,8 @@ class AudioDevice : public EngineModule {
     float volume = 0.0f;
     /// Frame it was started on.
     int64_t frame = 0;
+    /// Where it sounds between the ears: -1 left, 0 middle, 1 right.
+    float pan = 0.0f;
   };
 
   /// A device with the silent backend.
@@ -34,8 +36,19 @@ class AudioDevice : public EngineModule {
   explicit AudioDevice(std::unique_ptr<AudioBackend> backend);
   ~AudioDevice() override;
 
-  /// Starts a clip over whatever is playing, at a volume (negative counts as 0).
-  void Play(const AudioClip& clip, float volume);
+  /// Starts a clip over whatever is playing, at a volume (negative counts as 0) and a pan (-1 left .. 1 right).
+  void Play(const AudioClip& clip, float volume, float pan = 0.0f);
+  /// Loops `clip` as the background music at `volume`; the loop already playing goes on where it is (at the
+  /// new volume, and paused if it was), another one replaces it from its start.
+  void PlayMusic(const std::shared_ptr<AudioClip>& clip, float volume);
+  /// Holds the music where it is, or lets it go on.
+  void PauseMusic(bool paused);
+  /// Ends the music.
+  void StopMusic();
+  /// Asset path of the music loop set, empty when there is none.
+  std::string MusicClip() const;
+  /// Whether a music loop is set and not held: what the player hears.
+  bool MusicSounding() const { return music_ != nullptr && !musicPaused_; }
   /// Every clip started so far, in order.
   const std::vector<PlayedClip>& Played() const { return played_; }
   /// Forgets the record of started clips.
@@ -58,6 +71,9 @@ class AudioDevice : public EngineModule {
  private:
   std::unique_ptr<AudioBackend> backend_;
   std::vector<PlayedClip> played_;
+  std::shared_ptr<AudioClip> music_;
+  float musicVolume_ = 0.0f;
+  bool musicPaused_ = false;
   int64_t frame_ = 0;
   bool keepRecord_ = true;
   bool closed_ = false;

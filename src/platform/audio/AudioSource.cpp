@@ -17,7 +17,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
 
 void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, float pan) {
   if (!clip) {
     throw std::logic_error("AudioSource.PlayOneShot: the clip is null; set the clip field to a file like \"sounds/pickup.wav\"");
   }
@@ -26,7 +26,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume) {
     Log::Error("AudioSource on '" + Owner().Path() + "' is disabled or inactive; '" + clip->Path() + "' was not played");
     return;
   }
-  Audio(GetEngine()).Play(*clip, volume * volume_);
+  Audio(GetEngine()).Play(*clip, volume * volume_, pan);
 }
 
 }  // namespace dw

@@ -15,7 +15,8 @@ class AudioSource : public Component {
 
   /// Starts `clip` at `volume` times the source's volume, over whatever is playing. A source that is
   /// disabled or on an inactive object plays nothing (an error line says so); a null clip is a mistake.
-  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume = 1.0f);
+  /// `pan` places it between the ears: -1 left, 0 middle, 1 right.
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volume = 1.0f, float pan = 0.0f);
   /// The source's volume, 0..1.
   float Volume() const { return volume_; }
   /// Sets the source's volume, clamped to 0..1.

@@ -9,7 +9,13 @@ namespace dw {
 class SilentAudioBackend : public AudioBackend {
  public:
   /// Counts the clip and plays nothing.
-  void Play(const AudioClip& clip, float volume) override;
+  void Play(const AudioClip& clip, float volume, float pan) override;
+  /// Plays nothing; the audio device keeps the music's state.
+  void PlayMusic(const AudioClip& clip, float volume) override;
+  /// Nothing to hold.
+  void PauseMusic(bool paused) override { (void)paused; }
+  /// Nothing to end.
+  void StopMusic() override {}
   /// Nothing to release.
   void Close() override {}
   /// Clips it was asked to play.

@@ -34,7 +34,7 @@ inline constexpr FileLimit kMeshFiles{"mesh files", 1ull << 20};
 inline constexpr FileLimit kSpriteFiles{"sprite files", 1ull << 20};
 /// Pictures a sprite names (the largest shipped is under 2 KB).
 inline constexpr FileLimit kImageFiles{"image files", 16ull << 20};
-/// Sound clips (the largest shipped is about 28 KB).
+/// Sound clips (the largest shipped, a music loop, is about 400 KB).
 inline constexpr FileLimit kSoundFiles{"sound files", 16ull << 20};
 /// The player's own settings.json in the data folder (a few hundred bytes when written).
 inline constexpr FileLimit kSettingsFiles{"settings files", 1ull << 20};

@@ -7,8 +7,10 @@
 namespace dw {
 
 /// Sound on the machine's audio device through SDL2_mixer: each clip file is loaded once and kept,
-/// one-shots overlap on their own mixer channels, the oldest giving way when all are busy. Engines in
-/// one process share the one mixer (SDL_mixer counts the opens).
+/// one-shots overlap on their own mixer channels, the oldest giving way when all are busy, each panned
+/// by its place; the music loops on a channel of its own. The mix is summed in floats and a limiter
+/// keeps it under full scale however many sounds overlap. Engines in one process share the one mixer
+/// (SDL_mixer counts the opens).
 class SdlMixerBackend : public AudioBackend {
  public:
   /// Mixer channels, so this many one-shots can sound at once.
@@ -23,15 +25,23 @@ class SdlMixerBackend : public AudioBackend {
   SdlMixerBackend(const SdlMixerBackend&) = delete;
   SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
-  /// Starts the clip on a free channel at the volume (1 is full; louder is capped).
-  void Play(const AudioClip& clip, float volume) override;
+  /// Starts the clip on a free channel at the volume (1 is full; louder is capped), panned.
+  void Play(const AudioClip& clip, float volume, float pan) override;
+  /// Loops the clip on the music's channel.
+  void PlayMusic(const AudioClip& clip, float volume) override;
+  /// Pauses or resumes the music's channel.
+  void PauseMusic(bool paused) override;
+  /// Halts the music's channel.
+  void StopMusic() override;
   /// Stops every sound, frees the clips and closes the device.
   void Close() override;
 
   /// Clip files read so far (a file that could not be read counts once too).
   int ClipsLoaded() const;
-  /// Channels sounding right now.
+  /// Effects' channels sounding right now.
   int ChannelsPlaying() const;
+  /// Whether the music loops and is not paused.
+  bool MusicPlaying() const;
   /// Name of the SDL audio driver in use ("dummy", "pulseaudio", ...).
   std::string DriverName() const;
 

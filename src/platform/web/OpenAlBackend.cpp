@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -70,12 +72,35 @@ std::optional<ALuint> ReadWav(const std::string& file, std::string& error) {
   return std::nullopt;
 }
 
+/// Puts a limiter between OpenAL's output and the speakers: Web Audio sums sources in floats, so one
+/// in front of the destination sees the true sum and keeps it under full scale.
+void LimitTheMix() {
+  // clang-format off
+  EM_ASM({
+    if (typeof AL === 'undefined' || !AL.currentCtx || !AL.currentCtx.gain || AL.currentCtx.limiter) return;
+    var ctx = AL.currentCtx;
+    var limiter = ctx.audioCtx.createDynamicsCompressor();
+    limiter.threshold.value = -3;
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.release.value = 0.12;
+    ctx.gain.disconnect();
+    ctx.gain.connect(limiter);
+    limiter.connect(ctx.audioCtx.destination);
+    ctx.limiter = limiter;
+  });
+  // clang-format on
+}
+
 }  // namespace
 
 struct OpenAlBackend::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   std::array<ALuint, kSources> sources{};
+  ALuint music = 0;
+  std::string musicFile;
   std::array<uint64_t, kSources> started{};
   uint64_t plays = 0;
   /// Buffers by file; nothing for a file that could not be read, so it is reported once.
@@ -103,11 +128,20 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
   backend->state_->device = device;
   backend->state_->context = context;
   alGenSources(kSources, backend->state_->sources.data());
+  // Each effect sounds from a point on a unit circle round the listener, so the pan sets its side and
+  // not its loudness
+  for (ALuint source : backend->state_->sources) {
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+  }
+  alGenSources(1, &backend->state_->music);
+  alSourcei(backend->state_->music, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcei(backend->state_->music, AL_LOOPING, AL_TRUE);
+  LimitTheMix();
   return backend;
 }
 
-void OpenAlBackend::Play(const AudioClip& clip, float volume) {
-  if (state_->context == nullptr) return;
+std::optional<ALuint> OpenAlBackend::Buffer(const AudioClip& clip) {
   const std::string file = clip.File().string();
   auto found = state_->buffers.find(file);
   if (found == state_->buffers.end()) {
@@ -116,7 +150,43 @@ void OpenAlBackend::Play(const AudioClip& clip, float volume) {
     if (!buffer) Log::Error("cannot play '" + clip.Path() + "': " + error);
     found = state_->buffers.emplace(file, buffer).first;
   }
-  if (!found->second) return;
+  return found->second;
+}
+
+void OpenAlBackend::PlayMusic(const AudioClip& clip, float volume) {
+  if (state_->context == nullptr) return;
+  alSourcef(state_->music, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  ALint state = 0;
+  alGetSourcei(state_->music, AL_SOURCE_STATE, &state);
+  if (clip.File().string() == state_->musicFile && (state == AL_PLAYING || state == AL_PAUSED)) return;
+  alSourceStop(state_->music);
+  state_->musicFile.clear();
+  const std::optional<ALuint> buffer = Buffer(clip);
+  if (!buffer) return;
+  alSourcei(state_->music, AL_BUFFER, static_cast<ALint>(*buffer));
+  alSourcePlay(state_->music);
+  state_->musicFile = clip.File().string();
+}
+
+void OpenAlBackend::PauseMusic(bool paused) {
+  if (state_->context == nullptr || state_->musicFile.empty()) return;
+  if (paused) {
+    alSourcePause(state_->music);
+  } else {
+    alSourcePlay(state_->music);
+  }
+}
+
+void OpenAlBackend::StopMusic() {
+  if (state_->context == nullptr) return;
+  alSourceStop(state_->music);
+  state_->musicFile.clear();
+}
+
+void OpenAlBackend::Play(const AudioClip& clip, float volume, float pan) {
+  if (state_->context == nullptr) return;
+  const std::optional<ALuint> buffer = Buffer(clip);
+  if (!buffer) return;
   // A source that is done if there is one, else the one started longest ago
   int pick = 0;
   for (int i = 0; i < kSources; ++i) {
@@ -130,8 +200,10 @@ void OpenAlBackend::Play(const AudioClip& clip, float volume) {
   }
   const ALuint source = state_->sources[static_cast<size_t>(pick)];
   alSourceStop(source);
-  alSourcei(source, AL_BUFFER, static_cast<ALint>(*found->second));
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(*buffer));
   alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  const float side = std::clamp(pan, -1.0f, 1.0f);
+  alSource3f(source, AL_POSITION, side, 0.0f, -std::sqrt(1.0f - side * side));
   alSourcePlay(source);
   state_->started[static_cast<size_t>(pick)] = ++state_->plays;
 }
@@ -140,6 +212,9 @@ void OpenAlBackend::Close() {
   if (state_->context == nullptr) return;
   alSourceStopv(kSources, state_->sources.data());
   alDeleteSources(kSources, state_->sources.data());
+  alSourceStop(state_->music);
+  alDeleteSources(1, &state_->music);
+  state_->musicFile.clear();
   for (auto& [file, buffer] : state_->buffers) {
     if (buffer) alDeleteBuffers(1, &*buffer);
   }
