@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Paints the HUD pictures that are images rather than icons: the hand of the first-steps hint and the two
-faces of the sound switch, as PNG files under assets/sprites/images/; and the browser build's app icons
+"""Paints the HUD pictures that are images rather than icons: the hand of the first-steps hint, the two
+faces of the sound switch and the pause button, as PNG files under assets/sprites/images/; and the browser build's app icons
 (web/icons/, web/favicon.ico) from the splash's palm island in its sea colour. Shapes are distance
 functions in a unit square (y up), drawn 4x4 supersampled. Run it after changing a shape:
 python3 tools/make_sprites.py
@@ -63,6 +63,10 @@ def waves(p):
 
 def cross(p):
     return min(capsule(p, (0.64, 0.38), (0.86, 0.62), 0.04), capsule(p, (0.64, 0.62), (0.86, 0.38), 0.04))
+
+
+def pause_bars(p):
+    return min(box(p, (0.4, 0.5), (0.055, 0.19), 0.03), box(p, (0.6, 0.5), (0.055, 0.19), 0.03))
 
 
 def paint(layers, size=SIZE, samples=SAMPLES):
@@ -164,6 +168,7 @@ def main():
     back = lambda p: disc(p, (0.5, 0.5), 0.48)
     write_png(os.path.join(OUT, "SoundOn.png"), paint([(back, BACK), (speaker, WHITE), (waves, WHITE)]))
     write_png(os.path.join(OUT, "SoundOff.png"), paint([(back, BACK), (speaker, WHITE), (cross, WHITE)]))
+    write_png(os.path.join(OUT, "Pause.png"), paint([(back, BACK), (pause_bars, WHITE)]))
     # App icons fill their square: a phone's launcher cuts its own shape out of the middle
     icon = splash_layers((0.5, 0.5), 0.44)
     for size in (192, 512):

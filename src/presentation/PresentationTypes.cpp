@@ -7,6 +7,7 @@
 #include "presentation/Giftbox.h"
 #include "presentation/FirstSteps.h"
 #include "presentation/GoalGuide.h"
+#include "presentation/PauseMenu.h"
 #include "presentation/SoundButton.h"
 #include "presentation/Seagull.h"
 #include "presentation/Shark.h"
@@ -28,6 +29,7 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<GoalGuide>("GoalGuide");
   registry.AddComponent<FirstSteps>("FirstSteps");
   registry.AddComponent<SoundButton>("SoundButton");
+  registry.AddComponent<PauseMenu>("PauseMenu");
   registry.AddComponent<SoundService>("SoundService");
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");

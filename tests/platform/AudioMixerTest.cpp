@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -8,6 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Limiter.h"
 #include "platform/base/Log.h"
 #include "platform/object/Registry.h"
 #include "platform/sdl/SdlMixerBackend.h"
@@ -171,6 +178,81 @@ TEST_F(AudioMixerTest, GameOnSpeakersPlaysItsOneShotsAndRecordsThem) {
   EXPECT_EQ(1, mixer.ClipsLoaded());
   ASSERT_EQ(1u, Audio(engine).Played().size());
   EXPECT_FALSE(host.log().HasError());
+}
+
+TEST_F(AudioMixerTest, TheMusicLoopsOnItsOwnChannelThatNoPileOfEffectsTakes) {
+  std::string error;
+  std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  const std::shared_ptr<AudioClip> music = ShippedClip("music0.wav");
+  const std::shared_ptr<AudioClip> build = ShippedClip("build.wav");
+  mixer->PlayMusic(*music, 0.35f);
+  EXPECT_TRUE(mixer->MusicPlaying());
+  for (int i = 0; i < SdlMixerBackend::kChannels + 4; ++i) mixer->Play(*build, 1.0f, 0.0f);
+  EXPECT_TRUE(mixer->MusicPlaying());
+  EXPECT_EQ(SdlMixerBackend::kChannels, mixer->ChannelsPlaying());
+  mixer->PauseMusic(true);
+  EXPECT_FALSE(mixer->MusicPlaying());
+  // The same loop asked for again while paused stays paused (a volume change, not a restart)
+  mixer->PlayMusic(*music, 0.2f);
+  EXPECT_FALSE(mixer->MusicPlaying());
+  mixer->PauseMusic(false);
+  EXPECT_TRUE(mixer->MusicPlaying());
+  mixer->StopMusic();
+  EXPECT_FALSE(mixer->MusicPlaying());
+  EXPECT_FALSE(log.HasError());
+}
+
+/// Interleaved stereo floats the disk driver wrote.
+std::vector<float> ReadRawStereo(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
+}
+
+TEST_F(AudioMixerTest, OnTheDiskDriverAPannedEffectKeepsToItsSideAndAPileOfEffectsNeverClips) {
+  TempDir folder;
+  const std::filesystem::path raw = folder.Path() / "mix.raw";
+  ScopedEnv disk("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", raw.c_str());
+  std::string error;
+  std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::Open(error);
+  ASSERT_TRUE(mixer) << error;
+  ASSERT_EQ("disk", mixer->DriverName());
+  // The disk driver takes the mix in real time: a chop hard left, then, once it has rung out, every
+  // channel started at once with the loudest clips
+  mixer->Play(*ShippedClip("chop1.wav"), 1.0f, -1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  for (int i = 0; i < SdlMixerBackend::kChannels; ++i) mixer->Play(*ShippedClip(i % 2 ? "build.wav" : "gift.wav"), 1.0f, 0.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  mixer->Close();
+
+  const std::vector<float> mix = ReadRawStereo(raw);
+  ASSERT_GT(mix.size(), 44100u);
+  size_t first = 0;
+  while (first < mix.size() && std::abs(mix[first]) < 1e-3f) first += 2;
+  ASSERT_LT(first, mix.size()) << "nothing was heard";
+  double left = 0.0;
+  double right = 0.0;
+  for (size_t i = first; i < std::min(mix.size(), first + 2 * 3000); i += 2) {
+    left += std::abs(mix[i]);
+    right += std::abs(mix[i + 1]);
+  }
+  EXPECT_GT(left, 1.0);
+  EXPECT_LT(right, 0.001 * left) << "the chop was panned hard left";
+
+  float peak = 0.0f;
+  int fullScale = 0;
+  for (float sample : mix) {
+    peak = std::max(peak, std::abs(sample));
+    fullScale += std::abs(sample) >= 1.0f ? 1 : 0;
+  }
+  EXPECT_EQ(0, fullScale);
+  EXPECT_LE(peak, Limiter::kCeiling + 1e-5f);
+  EXPECT_GT(peak, 0.6f) << "the pile came through loud, held by the limiter";
+  EXPECT_FALSE(log.HasError());
 }
 
 }  // namespace
