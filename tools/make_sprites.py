@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Paints the HUD pictures that are images rather than icons: the hand of the first-steps hint, the two
-faces of the sound switch and the pause button, as PNG files under assets/sprites/images/; and the browser build's app icons
+faces of the sound switch, the pause button and the pause panel's card and buttons, as PNG files under assets/sprites/images/; and the browser build's app icons
 (web/icons/, web/favicon.ico) from the splash's palm island in its sea colour. Shapes are distance
 functions in a unit square (y up), drawn 4x4 supersampled. Run it after changing a shape:
 python3 tools/make_sprites.py
@@ -91,6 +91,26 @@ def paint(layers, size=SIZE, samples=SAMPLES):
     return rows
 
 
+def rounded_rect(width, height, radius, size=256, samples=SAMPLES):
+    """A white rounded rectangle of `width` x `height` points with corners of `radius`, painted into a
+    square picture as the UI stretches it back to those proportions (a sprite's picture is square), so
+    the corners come out round on the pause panel's card and its wide buttons."""
+    rows = []
+    for y in range(size):
+        row = bytearray([0])
+        for x in range(size):
+            inside = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    px = (x + (sx + 0.5) / samples) / size * width
+                    py = (y + (sy + 0.5) / samples) / size * height
+                    d = box((px, py), (width / 2.0, height / 2.0), (width / 2.0, height / 2.0), radius)
+                    inside += d <= 0.0
+            row += bytes([255, 255, 255, round(inside / (samples * samples) * 255)])
+        rows.append(bytes(row))
+    return rows
+
+
 def png(rows):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
@@ -169,6 +189,9 @@ def main():
     write_png(os.path.join(OUT, "SoundOn.png"), paint([(back, BACK), (speaker, WHITE), (waves, WHITE)]))
     write_png(os.path.join(OUT, "SoundOff.png"), paint([(back, BACK), (speaker, WHITE), (cross, WHITE)]))
     write_png(os.path.join(OUT, "Pause.png"), paint([(back, BACK), (pause_bars, WHITE)]))
+    # The pause panel's card (330 x 460 points) and its buttons (280 x 58)
+    write_png(os.path.join(OUT, "PanelCard.png"), rounded_rect(330, 460, 22))
+    write_png(os.path.join(OUT, "PanelButton.png"), rounded_rect(280, 58, 14))
     # App icons fill their square: a phone's launcher cuts its own shape out of the middle
     icon = splash_layers((0.5, 0.5), 0.44)
     for size in (192, 512):
