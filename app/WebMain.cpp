@@ -35,6 +35,7 @@
 #include "platform/ui/UiText.h"
 #include "player/Movement.h"
 #include "presentation/GoalGuide.h"
+#include "presentation/PauseMenu.h"
 #include "presentation/SoundButton.h"
 #include "presentation/StockInterface.h"
 #include "presentation/UIService.h"
@@ -153,6 +154,16 @@ std::string UiPlaces(dw::Engine& engine) {
     if (sound->button && sound->button->Visible()) places.push_back("\"sound\":" + PagePlace(engine, *sound->button));
     break;
   }
+  // The pause button, and the panel's buttons while it is open
+  if (const auto* menu = engine.FindObjectOfType<dw::game::PauseMenu>()) {
+    if (menu->pauseButton && menu->pauseButton->Visible()) places.push_back("\"pause\":" + PagePlace(engine, *menu->pauseButton));
+    const std::pair<const char*, const dw::Ref<dw::UiButton>*> rows[] = {
+        {"resume", &menu->resumeButton}, {"soundSwitch", &menu->soundButton}, {"musicSwitch", &menu->musicButton},
+        {"vibrationSwitch", &menu->vibrationButton}, {"qualitySwitch", &menu->qualityButton}};
+    for (const auto& [name, button] : rows) {
+      if (*button && (*button)->Visible()) places.push_back("\"" + std::string(name) + "\":" + PagePlace(engine, **button));
+    }
+  }
   const dw::Vec2 screen = engine.GetInput().ScreenSize();
   for (const dw::game::Demand* demand : engine.FindObjectsOfType<dw::game::Demand>()) {
     if (!demand->text || !demand->text->Visible()) continue;
@@ -264,6 +275,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   }
   if (const auto* ads = engine.FindModule<dw::LocalAdNetwork>()) {
     text += std::string(",\"adShowing\":") + (ads->IsShowing() ? "true" : "false");
+  }
+  if (const auto* menu = engine.FindObjectOfType<dw::game::PauseMenu>()) {
+    text += std::string(",\"paused\":") + (menu->IsOpen() ? "true" : "false");
+  }
+  if (const auto* audio = engine.FindModule<dw::AudioDevice>()) {
+    text += std::string(",\"music\":") + (audio->MusicSounding() ? "true" : "false") + ",\"musicClip\":\"" +
+            audio->MusicClip() + "\"";
   }
   text += ",\"pointScale\":" + std::to_string(gGame->engine->GetInput().PointScale()) + ",\"ui\":" +
           UiPlaces(*gGame->engine);

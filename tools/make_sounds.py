@@ -185,25 +185,26 @@ def gift():
 
 
 # Index order of the sound service's clip table, with each clip's peak level: the sounds that repeat
-# all the time (steps every 0.4 s, one blip per item handed over or landed) sit below the one-off ones
+# all the time (steps every 0.4 s, one blip per item handed over or landed) sit below the one-off ones,
+# and even those leave headroom for the music under them and a second sound over them
 CLIPS = [
-    ("handover", handover, 0.6),
-    ("land", land, 0.55),
+    ("handover", handover, 0.52),
+    ("land", land, 0.48),
     ("spare2", lambda: spare(440.0), 0.3),
     ("step1", lambda: footstep(3, 110.0), 0.28),
     ("step2", lambda: footstep(4, 95.0), 0.28),
-    ("build", build, 0.85),
-    ("board", board, 0.9),
+    ("build", build, 0.75),
+    ("board", board, 0.75),
     ("spare7", lambda: spare(494.0), 0.3),
     ("spare8", lambda: spare(554.0), 0.3),
-    ("chop1", lambda: chop(21, 190.0), 0.85),
-    ("chop2", lambda: chop(22, 175.0), 0.85),
-    ("chop3", lambda: chop(23, 205.0), 0.85),
-    ("rock1", lambda: rock(31, 1150.0), 0.85),
-    ("rock2", lambda: rock(32, 1290.0), 0.85),
-    ("rock3", lambda: rock(33, 1030.0), 0.85),
-    ("product", product, 0.8),
-    ("gift", gift, 0.85),
+    ("chop1", lambda: chop(21, 190.0), 0.72),
+    ("chop2", lambda: chop(22, 175.0), 0.72),
+    ("chop3", lambda: chop(23, 205.0), 0.72),
+    ("rock1", lambda: rock(31, 1150.0), 0.72),
+    ("rock2", lambda: rock(32, 1290.0), 0.72),
+    ("rock3", lambda: rock(33, 1030.0), 0.72),
+    ("product", product, 0.7),
+    ("gift", gift, 0.75),
 ]
 
 

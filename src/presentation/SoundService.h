@@ -43,14 +43,14 @@ class SoundService : public dw::Component {
   /// Background loops by island scene number, repeating when there are fewer loops than islands.
   std::vector<std::shared_ptr<dw::AudioClip>> music;
   /// Volume of the music, 0..1.
-  float musicVolume = 0.35f;
+  float musicVolume = 0.3f;
   /// Pending queued sound indices (0 and 1), oldest first.
   std::deque<int> soundToPlay;
   /// True while the queue may start its next sound.
   bool sourceReady = false;
 
   /// Fields a scene sets: "sounds" (at least 17 clips, none missing), "music" (loops, none missing; may be
-  /// empty), "musicVolume" (0.35, from 0 to 1).
+  /// empty), "musicVolume" (0.3, from 0 to 1).
   static void Describe(dw::TypeBuilder<SoundService>& type);
 
   void OnCreate() override;
