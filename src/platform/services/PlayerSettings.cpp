@@ -10,7 +10,7 @@
 #include "platform/base/FileLimit.h"
 #include "platform/base/JsonFile.h"
 #include "platform/base/Log.h"
-#include "platform/object/LoadError.h"
+#include "platform/base/LoadError.h"
 
 namespace dw {
 namespace {

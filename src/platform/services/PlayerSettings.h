@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/EngineModule.h"
+#include "platform/seams/EngineModule.h"
 
 namespace dw {
 
