@@ -5,11 +5,8 @@
 
 #include "platform/HeadlessPlatform.h"
 #include "platform/base/DataFolder.h"
-#include "platform/base/JsonFile.h"
 #include "platform/base/FolderLock.h"
 #include "platform/services/KeyValueStore.h"
-#include "platform/object/ObjectBuilder.h"
-#include "platform/object/ObjectTemplate.h"
 #include "platform/object/SceneObject.h"
 
 namespace dw {
@@ -23,19 +20,15 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       assets_(options_.assetsDir, registry_),
-      scheduler_(clock_),
+      scheduler_(clock_, failures_, registry_),
       random_(options_.seed),
       platform_(std::make_unique<HeadlessPlatform>()),
-      world_(*this) {
+      world_(WorldServices{registry_, assets_, scheduler_, clock_, failures_, options_.assetsDir, this}) {
   if (options_.memoryMb) device_.SetSystemMemoryMb(*options_.memoryMb);
   device_.SetEditor(options_.editor);
   device_.SetTestKeys(options_.testKeys);
-  // Templates are checked whole when first loaded: a bad one is refused before any copy exists
-  assets_.SetLoader(typeid(ObjectTemplate), [this](const std::filesystem::path& file, const std::string& path) {
-    auto objectTemplate = std::make_shared<ObjectTemplate>(ReadJsonFile(file, path, kTemplateFiles));
-    ObjectBuilder(*this, path).BuildTemplate(*objectTemplate);
-    return std::shared_ptr<Asset>(objectTemplate);
-  });
+  // A refused file ends the run with exit code 2 once the frame is over
+  failures_.SetOnRefused([this] { RequestQuit(2); });
 }
 
 Engine::~Engine() {
@@ -129,17 +122,6 @@ void Engine::Boot() {
 void Engine::RequestQuit(int exitCode) {
   quitRequested_ = true;
   if (exitCode_ == 0) exitCode_ = exitCode;
-}
-
-void Engine::ReportRefused(const std::string& what, const std::exception& error) {
-  Log::Error("Refused " + what + ": " + error.what());
-  refusedAsset_ = true;
-  RequestQuit(2);
-}
-
-void Engine::LogFailure(const Component& component, const char* call, const std::string& reason) const {
-  const std::string where = component.owner_ ? component.owner_->Path() : std::string("?");
-  Log::Error("Error in " + component.TypeLabel() + "." + call + " on '" + where + "': " + reason);
 }
 
 // ---- frame loop ----

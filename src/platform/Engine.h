@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/object/AssetCache.h"
+#include "platform/object/FailurePolicy.h"
 #include "platform/seams/Clock.h"
 #include "platform/services/Device.h"
 #include "platform/seams/EngineModule.h"
@@ -132,9 +133,9 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
   int ExitCode() const { return exitCode_; }
   /// Whether a scene or asset file was refused during the run.
-  bool HadRefusedAsset() const { return refusedAsset_; }
+  bool HadRefusedAsset() const { return failures_.HadRefusedAsset(); }
   /// Notes a refused file: logs the error line, remembers it for the exit code.
-  void ReportRefused(const std::string& what, const std::exception& error);
+  void ReportRefused(const std::string& what, const std::exception& error) { failures_.ReportRefused(what, error); }
 
   /// The objects in play and the look-ups over them; the calls below hand over to it.
   World& GetWorld() { return world_; }
@@ -182,18 +183,14 @@ class Engine {
   /// Runs a call into game code; what it throws is logged as one error line and swallowed.
   template <class F>
   bool Guard(const Component& component, const char* call, F&& f) {
-    try {
-      f();
-      return true;
-    } catch (const std::exception& error) {
-      LogFailure(component, call, error.what());
-    } catch (...) {
-      LogFailure(component, call, "unknown exception");
-    }
-    return false;
+    return failures_.Guard(component, call, std::forward<F>(f));
   }
   /// Writes the error line for a failed call into game code.
-  void LogFailure(const Component& component, const char* call, const std::string& reason) const;
+  void LogFailure(const Component& component, const char* call, const std::string& reason) const {
+    failures_.LogFailure(component, call, reason);
+  }
+  /// What a failing call or a refused file costs, as the World and the scheduler apply it too.
+  FailurePolicy& Failures() { return failures_; }
 
  private:
   void RunCoveredFrame();
@@ -205,6 +202,7 @@ class Engine {
   Registry registry_;
   AssetCache assets_;
   Clock clock_;
+  FailurePolicy failures_;
   Scheduler scheduler_;
   Device device_;
   Random random_;
@@ -238,7 +236,6 @@ class Engine {
   double hostTime_ = 0.0;
   bool quitRequested_ = false;
   int exitCode_ = 0;
-  bool refusedAsset_ = false;
 };
 
 }  // namespace dw

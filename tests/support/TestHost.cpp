@@ -1,14 +1,9 @@
 #include "support/TestHost.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
 
 namespace dw::test {
 namespace {
-
-std::atomic<int> gCounter{0};
 
 // Test output stays readable: log lines are captured, not printed
 struct QuietLog : ::testing::Environment {
@@ -17,26 +12,6 @@ struct QuietLog : ::testing::Environment {
 const auto* gQuiet = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
 }  // namespace
-
-TempDir::TempDir() {
-  const auto base = std::filesystem::temp_directory_path();
-  path_ = base / ("driftwood-test-" + std::to_string(::getpid()) + "-" + std::to_string(gCounter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::filesystem::path TempDir::Write(const std::string& relative, const std::string& text) const {
-  const std::filesystem::path file = path_ / relative;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  return file;
-}
 
 TestHost::TestHost(std::function<void(Engine&)> registerTypes, EngineOptions options)
     : registerTypes_(std::move(registerTypes)), options_(std::move(options)) {}

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/PlatformTypes.h"
+#include "support/TempDir.h"
 
 namespace dw::game {}
 
@@ -17,21 +18,6 @@ namespace dw::test {
 /// Tests name the game's types as the game does.
 using namespace dw::game;
 
-
-/// A fresh temporary folder, removed with its contents when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  /// Writes a file below the folder (creating folders on the way) and returns its path.
-  std::filesystem::path Write(const std::string& relative, const std::string& text) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 /// A headless engine with its own assets and data folders; the log is captured and kept quiet.
 class TestHost {

@@ -10,6 +10,7 @@
 namespace dw {
 
 class Engine;
+class Scheduler;
 class SceneObject;
 class Transform;
 class Collider;
@@ -26,7 +27,8 @@ class Component : public Object {
   SceneObject& Owner() const { return *owner_; }
   /// The owner's placement.
   Transform& GetTransform() const;
-  /// The engine that runs this component.
+  /// The engine that runs this component, for game code; a component of a World that runs without an
+  /// engine has none (asking is a mistake, and says so).
   Engine& GetEngine() const;
   /// Whether the component itself is switched on.
   bool Enabled() const { return enabled_; }
@@ -91,8 +93,10 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
  private:
+  Scheduler& Routines() const;
+
   friend class SceneObject;
-  friend class Engine;
+  friend class FailurePolicy;
   friend class World;
   friend class ObjectBuilder;
   friend class Registry;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/object/AssetCache.h"
 #include "platform/object/FieldCodec.h"
 #include "platform/object/LoadContext.h"
 #include "platform/object/ObjectTemplate.h"
+#include "platform/object/Registry.h"
+#include "platform/object/World.h"
+#include "platform/object/WorldServices.h"
 
 namespace dw {
 namespace {
@@ -36,13 +39,13 @@ SceneObject* FindBelow(SceneObject* root, std::string_view path) {
 
 }  // namespace
 
-ObjectBuilder::ObjectBuilder(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+ObjectBuilder::ObjectBuilder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
 LoadContext ObjectBuilder::Context(const SceneObject* object, const std::string& file, const Resolver* resolver) {
   LoadContext context;
   context.file = file;
   context.objectPath = object ? object->Path() : std::string();
-  context.assets = &engine_.Assets();
+  context.assets = &world_.Services().assets;
   if (resolver) context.findObject = *resolver;
   context.deferred = &deferred_;
   context.listReads = &listReads_;
@@ -118,7 +121,7 @@ SceneObject& ObjectBuilder::NewObject(const nlohmann::json& node, SceneObject* p
     FieldCodec<std::string>::Read(node["name"], name, context);
     if (name.empty() || name.find('/') != std::string::npos) context.Fail("object names must be non-empty, without '/'");
   }
-  objects_.push_back(std::make_unique<SceneObject>(engine_, std::move(name)));
+  objects_.push_back(std::make_unique<SceneObject>(world_, std::move(name)));
   SceneObject& object = *objects_.back();
   if (parent) {
     object.parent_ = parent;
@@ -194,8 +197,8 @@ void ObjectBuilder::AddComponents(SceneObject& object, const nlohmann::json& lis
       context.Fail("expected {\"type\": \"...\", \"fields\": {...}}");
     }
     const std::string typeName = entry["type"].get<std::string>();
-    const ComponentType* type = engine_.GetRegistry().FindComponent(typeName);
-    if (type == nullptr) context.Fail(engine_.GetRegistry().UnknownComponentReason(typeName));
+    const ComponentType* type = world_.Services().registry.FindComponent(typeName);
+    if (type == nullptr) context.Fail(world_.Services().registry.UnknownComponentReason(typeName));
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled") {
         context.Fail("unknown key '" + it.key() + "' in a component entry");
@@ -226,9 +229,9 @@ void ObjectBuilder::ApplyOverrides(SceneObject& root, const nlohmann::json& over
     if (!it.value().is_object()) context.Fail("expected {\"Component\": {fields}}");
     LoadContext targetContext = Context(target, file, &resolver);
     for (auto c = it.value().begin(); c != it.value().end(); ++c) {
-      const ComponentType* type = engine_.GetRegistry().FindComponent(c.key());
+      const ComponentType* type = world_.Services().registry.FindComponent(c.key());
       targetContext.field = c.key();
-      if (type == nullptr) targetContext.Fail(engine_.GetRegistry().UnknownComponentReason(c.key()));
+      if (type == nullptr) targetContext.Fail(world_.Services().registry.UnknownComponentReason(c.key()));
       Component* component = nullptr;
       for (const auto& candidate : target->Components()) {
         if (typeid(*candidate) == *type->type) {
@@ -253,7 +256,7 @@ SceneObject& ObjectBuilder::Build(const nlohmann::json& node, SceneObject* paren
     LoadContext context = Context(parent, file, nullptr);
     context.field = "template";
     if (!node["template"].is_string()) context.Fail("expected a template path");
-    auto objectTemplate = engine_.Assets().Load<ObjectTemplate>(node["template"].get<std::string>(), context);
+    auto objectTemplate = world_.Services().assets.Load<ObjectTemplate>(node["template"].get<std::string>(), context);
     SceneObject& root = Build(objectTemplate->Document(), parent, objectTemplate->Path(), nullptr);
     ApplyFlags(root, node, file);
     Resolver scope = outer ? *outer : Resolver([this, &root](std::string_view path) { return Below(&root, path); });

@@ -12,7 +12,7 @@
 
 namespace dw {
 
-class Engine;
+class World;
 class ObjectTemplate;
 class LoadContext;
 
@@ -20,7 +20,8 @@ class LoadContext;
 /// no host calls yet. Throws `LoadError` on the first fault, leaving nothing behind.
 class ObjectBuilder {
  public:
-  ObjectBuilder(Engine& engine, std::string file);
+  /// Builds objects of `world` from `file` (named in error lines).
+  ObjectBuilder(World& world, std::string file);
 
   /// Builds every object of a scene document `{"objects": [...]}`, in creation order.
   std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& document);
@@ -41,7 +42,7 @@ class ObjectBuilder {
   /// The object at a path of child names below `root` (nullptr: the file's root objects), or nullptr.
   SceneObject* Below(SceneObject* root, std::string_view path) const;
 
-  Engine& engine_;
+  World& world_;
   std::string file_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::function<void()>> deferred_;

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
 #include "platform/base/JsonFile.h"
+#include "platform/base/LoadError.h"
+#include "platform/base/Log.h"
+#include "platform/object/FailurePolicy.h"
+#include "platform/object/LoadContext.h"
 #include "platform/object/ObjectBuilder.h"
+#include "platform/object/World.h"
+#include "platform/object/WorldServices.h"
+#include "platform/seams/Clock.h"
 
 namespace dw {
 namespace {
@@ -28,7 +34,7 @@ bool NamesSceneFile(const std::filesystem::path& assets, const std::string& name
 
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(World& world, const WorldServices& services) : world_(world), services_(services) {}
 
 SceneManager::~SceneManager() {
   // Parsing threads still running must finish before the queue goes away
@@ -39,7 +45,7 @@ SceneManager::~SceneManager() {
 
 void SceneManager::ReadBuildList() {
   const std::string display = "scenes/build.json";
-  const nlohmann::json document = ReadJsonFile(engine_.Options().assetsDir / "scenes" / "build.json", display, kSceneListFiles);
+  const nlohmann::json document = ReadJsonFile(services_.assetsDir / "scenes" / "build.json", display, kSceneListFiles);
   LoadContext context;
   context.file = display;
   context.field = "scenes";
@@ -48,7 +54,7 @@ void SceneManager::ReadBuildList() {
     context.Fail("expected {\"scenes\": [\"Splash\", ...]} with at least one scene");
   }
   build_.clear();
-  const std::filesystem::path& assets = engine_.Options().assetsDir;
+  const std::filesystem::path& assets = services_.assetsDir;
   for (const auto& name : document["scenes"]) {
     if (!name.is_string() || name.get<std::string>().empty()) context.Fail("scene names must be non-empty strings");
     context.field = "scenes[" + std::to_string(build_.size()) + "]";
@@ -75,7 +81,7 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& 
   pending.requestFrame = RequestFrame();
   pending.scene = std::make_shared<Scene>(name, static_cast<int>(it - build_.begin()));
   pending.file = "scenes/" + name + ".json";
-  const std::filesystem::path path = engine_.Options().assetsDir / pending.file;
+  const std::filesystem::path path = services_.assetsDir / pending.file;
   // Read and parse off the main thread; the objects are created on it when the operation completes
   // (the browser build has no threads: there the reading waits for that moment)
 #ifdef __EMSCRIPTEN__
@@ -93,7 +99,7 @@ std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 int64_t SceneManager::RequestFrame() const {
   // Requests made before the first frame count as made in a frame before it
-  return engine_.GetClock().Started() ? engine_.FrameCount() : -1;
+  return services_.clock.Started() ? services_.clock.Frame() : -1;
 }
 
 void SceneManager::LoadFirstScene(const std::string& name) {
@@ -159,9 +165,9 @@ void SceneManager::CompleteDue(int64_t frame) {
 bool SceneManager::CompleteLoad(Pending& pending) {
   std::vector<std::unique_ptr<SceneObject>> objects;
   try {
-    objects = ObjectBuilder(engine_, pending.file).BuildScene(pending.document.get());
+    objects = ObjectBuilder(world_, pending.file).BuildScene(pending.document.get());
   } catch (const LoadError& error) {
-    engine_.ReportRefused("scene '" + pending.name + "'", error);
+    services_.failures.ReportRefused("scene '" + pending.name + "'", error);
     RemoveScene(pending.scene);
     return false;
   }
@@ -171,7 +177,7 @@ bool SceneManager::CompleteLoad(Pending& pending) {
     }
   }
   if (std::find(scenes_.begin(), scenes_.end(), pending.scene) == scenes_.end()) AddScene(pending.scene);
-  engine_.GetWorld().Adopt(*pending.scene, std::move(objects));
+  world_.Adopt(*pending.scene, std::move(objects));
   pending.scene->loaded_ = true;
   if (pending.mode == LoadMode::Single || !active_) active_ = pending.scene;
   for (size_t i = 0; i < handlers_.size(); ++i) {
@@ -198,7 +204,7 @@ void SceneManager::AddScene(const std::shared_ptr<Scene>& scene) {
 void SceneManager::RemoveScene(const std::shared_ptr<Scene>& scene) {
   auto it = std::find(scenes_.begin(), scenes_.end(), scene);
   if (it == scenes_.end()) return;
-  engine_.GetWorld().DestroySceneObjects(*scene);
+  world_.DestroySceneObjects(*scene);
   scene->loaded_ = false;
   scene->unloaded_ = true;
   scenes_.erase(std::find(scenes_.begin(), scenes_.end(), scene));

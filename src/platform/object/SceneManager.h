@@ -13,7 +13,8 @@
 
 namespace dw {
 
-class Engine;
+class World;
+struct WorldServices;
 
 /// How a scene load treats the scenes already loaded.
 enum class LoadMode { Single, Additive };
@@ -40,7 +41,8 @@ class SceneManager {
   /// Called after a scene's objects are created and before any of their start calls.
   using LoadedHandler = std::function<void(Scene& scene, LoadMode mode)>;
 
-  explicit SceneManager(Engine& engine);
+  /// Loads into `world`, from the assets folder of `services`.
+  SceneManager(World& world, const WorldServices& services);
   ~SceneManager();
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
@@ -99,7 +101,8 @@ class SceneManager {
   void AddScene(const std::shared_ptr<Scene>& scene);
   void RemoveScene(const std::shared_ptr<Scene>& scene);
 
-  Engine& engine_;
+  World& world_;
+  const WorldServices& services_;
   std::vector<std::string> build_;
   std::vector<std::shared_ptr<Scene>> scenes_;
   std::shared_ptr<Scene> active_;

@@ -2,19 +2,31 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
+#include <stdexcept>
+
+#include "platform/object/World.h"
+#include "platform/object/WorldServices.h"
 
 namespace dw {
 
-SceneObject::SceneObject(Engine& engine, std::string name)
-    : transform(*this), engine_(&engine), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, std::string name)
+    : transform(*this), world_(&world), name_(std::move(name)) {}
+
+Engine& SceneObject::GetEngine() const {
+  Engine* engine = world_->Services().engine;
+  if (engine == nullptr) {
+    throw std::logic_error("GetEngine on '" + Path() + "': its World runs without an engine; reach the World, "
+                           "its scheduler and registry through GetWorld().Services() instead");
+  }
+  return *engine;
+}
 
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (scene_ != nullptr) engine_->GetWorld().ActivationChanged(*this);
+  if (scene_ != nullptr) world_->ActivationChanged(*this);
 }
 
 void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
@@ -51,9 +63,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   if (scene_ != nullptr) {
     // An object always lives in its parent's scene
     if (parent_ != nullptr && parent_->scene_ != scene_ && parent_->scene_ != nullptr) {
-      engine_->GetWorld().MoveToScene(*this, *parent_->scene_);
+      world_->MoveToScene(*this, *parent_->scene_);
     }
-    engine_->GetWorld().ActivationChanged(*this);
+    world_->ActivationChanged(*this);
   }
 }
 
@@ -91,7 +103,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.owner_ = this;
   components_.push_back(std::move(component));
-  if (scene_ != nullptr) engine_->GetWorld().ComponentAttached(attached);
+  if (scene_ != nullptr) world_->ComponentAttached(attached);
   return attached;
 }
 

@@ -15,12 +15,13 @@ namespace dw {
 
 class Engine;
 class Scene;
+class World;
 
 /// A node of the scene graph: name, tag, active flag, placement, parent and children, and the
 /// components it owns.
 class SceneObject final : public Object {
  public:
-  SceneObject(Engine& engine, std::string name);
+  SceneObject(World& world, std::string name);
   ~SceneObject() override;
 
   /// Placement in the world and relative to the parent.
@@ -60,8 +61,10 @@ class SceneObject final : public Object {
 
   /// The scene the object belongs to.
   Scene* GetScene() const { return scene_; }
-  /// The engine that runs it.
-  Engine& GetEngine() const { return *engine_; }
+  /// The objects in play it belongs to.
+  World& GetWorld() const { return *world_; }
+  /// The engine that runs it, for game code (see `Component::GetEngine`).
+  Engine& GetEngine() const;
   /// Whether a destroy has been requested (it happens at the end of the frame).
   bool IsDestroyRequested() const { return destroyRequested_; }
 
@@ -150,7 +153,7 @@ class SceneObject final : public Object {
   }
   void RefreshActiveInHierarchy(bool parentActive);
 
-  Engine* engine_ = nullptr;
+  World* world_ = nullptr;
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";

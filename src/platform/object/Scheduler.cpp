@@ -4,7 +4,9 @@
 
 #include "platform/seams/Clock.h"
 #include "platform/object/Component.h"
-#include "platform/Engine.h"
+#include "platform/object/FailurePolicy.h"
+#include "platform/base/Log.h"
+#include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 
 namespace dw {
@@ -95,7 +97,7 @@ void Scheduler::Resume(Entry& entry) {
     }
     promise.exception = nullptr;
     if (Component* owner = entry.ownerRef.Get()) {
-      owner->GetEngine().LogFailure(*owner, entry.name, reason);
+      failures_->LogFailure(*owner, entry.name, reason);
     } else {
       Log::Error(std::string("Error in routine ") + entry.name + ": " + reason);
     }
@@ -192,7 +194,7 @@ void Scheduler::RunDue() {
       if (Frame() > wait.sinceFrame) {
         // A condition that throws ends its routine like a failing step
         ++depth_;
-        const bool ok = owner->GetEngine().Guard(*owner, entry.name, [&] { due = IsDue(wait, false); });
+        const bool ok = failures_->Guard(*owner, entry.name, [&] { due = IsDue(wait, false); });
         --depth_;
         if (!ok) entry.stopped = true;
       }
@@ -210,9 +212,8 @@ void Scheduler::RunDue() {
     Component* owner = calls_[i].owner.Get();
     if (owner == nullptr) continue;
     const std::string name = calls_[i].name;
-    Engine& engine = owner->GetEngine();
-    engine.Guard(*owner, name.c_str(), [&] {
-      const ComponentType* type = engine.GetRegistry().FindComponent(typeid(*owner));
+    failures_->Guard(*owner, name.c_str(), [&] {
+      const ComponentType* type = registry_->FindComponent(typeid(*owner));
       const MethodInfo* method = type ? type->info->FindMethod(name) : nullptr;
       if (method == nullptr) {
         throw std::logic_error("no operation '" + name + "' to call by name; add Method(\"" + name +

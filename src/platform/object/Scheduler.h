@@ -9,13 +9,18 @@
 
 namespace dw {
 
-class Component;
 class Clock;
+class Component;
+class FailurePolicy;
+class Registry;
 
-/// Runs timed routines and delayed calls by operation name for the components of one engine.
+/// Runs timed routines and delayed calls by operation name for the components of one World: waits
+/// read `clock`, operations by name are looked up in `registry`, and what a step throws costs what
+/// `failures` says.
 class Scheduler {
  public:
-  explicit Scheduler(const Clock& clock) : clock_(&clock) {}
+  Scheduler(const Clock& clock, FailurePolicy& failures, const Registry& registry)
+      : clock_(&clock), failures_(&failures), registry_(&registry) {}
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -71,6 +76,8 @@ class Scheduler {
   bool IsDue(const RoutineWait& wait, bool physicsPhase) const;
 
   const Clock* clock_ = nullptr;
+  FailurePolicy* failures_ = nullptr;
+  const Registry* registry_ = nullptr;
   std::vector<std::unique_ptr<Entry>> routines_;
   std::vector<DelayedCall> calls_;
   uint64_t nextId_ = 1;

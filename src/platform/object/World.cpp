@@ -4,9 +4,12 @@
 #include <limits>
 #include <unordered_set>
 
-#include "platform/Engine.h"
+#include "platform/base/JsonFile.h"
+#include "platform/object/AssetCache.h"
+#include "platform/object/FailurePolicy.h"
 #include "platform/object/ObjectBuilder.h"
 #include "platform/object/ObjectTemplate.h"
+#include "platform/object/Scheduler.h"
 
 namespace dw {
 namespace {
@@ -24,10 +27,18 @@ bool World::Place::operator<(const Place& other) const {
   return component < other.component;
 }
 
-World::World(Engine& engine)
-    : engine_(engine), scenes_(engine), keptScene_(std::make_unique<Scene>("KeptAcrossScenes", -1)) {
+World::World(WorldServices services)
+    : services_(std::move(services)),
+      scenes_(*this, services_),
+      keptScene_(std::make_unique<Scene>("KeptAcrossScenes", -1)) {
   // Kept objects come after every loaded scene in look-ups
   keptScene_->order_ = std::numeric_limits<uint64_t>::max();
+  // Templates are checked whole when first loaded: a bad one is refused before any copy exists
+  services_.assets.SetLoader(typeid(ObjectTemplate), [this](const std::filesystem::path& file, const std::string& path) {
+    auto objectTemplate = std::make_shared<ObjectTemplate>(ReadJsonFile(file, path, kTemplateFiles));
+    ObjectBuilder(*this, path).BuildTemplate(*objectTemplate);
+    return std::shared_ptr<Asset>(objectTemplate);
+  });
 }
 
 World::~World() = default;
@@ -48,7 +59,7 @@ Scene& World::NewObjectScene(SceneObject* parent) const {
 
 SceneObject& World::CreateObject(std::string name) {
   std::vector<std::unique_ptr<SceneObject>> objects;
-  objects.push_back(std::make_unique<SceneObject>(engine_, std::move(name)));
+  objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& object = *objects.back();
   Adopt(NewObjectScene(nullptr), std::move(objects));
   return object;
@@ -66,7 +77,7 @@ SceneObject& World::Instantiate(const ObjectTemplate& objectTemplate, const Vec3
 SceneObject& World::InstantiatePlaced(const ObjectTemplate& objectTemplate, SceneObject* parent, const Vec3* position,
                                       const Quat* rotation) {
   std::vector<std::unique_ptr<SceneObject>> objects =
-      ObjectBuilder(engine_, objectTemplate.Path()).BuildTemplate(objectTemplate);
+      ObjectBuilder(*this, objectTemplate.Path()).BuildTemplate(objectTemplate);
   SceneObject& root = *objects.front();
   Scene& scene = NewObjectScene(parent);
   if (parent) {
@@ -269,7 +280,7 @@ void World::ActivationChanged(SceneObject& root) {
       if (object->activeInHierarchy_) {
         Wake(c);
       } else {
-        engine_.GetScheduler().StopAll(c);
+        services_.scheduler.StopAll(c);
         Sleep(c);
       }
     }
@@ -295,29 +306,29 @@ void World::Wake(Component& c) {
   if (c.destroyCalled_ || !c.owner_->activeInHierarchy_) return;
   if (!c.created_) {
     c.created_ = true;
-    engine_.Guard(c, "OnCreate", [&] { c.OnCreate(); });
+    services_.failures.Guard(c, "OnCreate", [&] { c.OnCreate(); });
   }
   if (!c.enabled_ || c.live_ || !c.owner_->activeInHierarchy_) return;
   c.live_ = true;
   if (!c.started_) pendingStart_.emplace_back(&c);
-  engine_.Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  services_.failures.Guard(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void World::Sleep(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  engine_.Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  services_.failures.Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void World::DestroyOnce(Component& c) {
   if (!c.created_ || c.destroyCalled_) return;
   c.destroyCalled_ = true;
-  engine_.Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  services_.failures.Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
 void World::Retire(Component& c) {
-  engine_.GetScheduler().StopAll(c);
-  engine_.GetScheduler().CancelInvoke(c);
+  services_.scheduler.StopAll(c);
+  services_.scheduler.CancelInvoke(c);
   Sleep(c);
 }
 
@@ -329,7 +340,7 @@ void World::RunStarts() {
     if (c == nullptr || c->started_ || c->destroyCalled_) continue;
     if (!c->live_) continue;  // started when it is enabled again
     c->started_ = true;
-    engine_.Guard(*c, "OnStart", [&] { c->OnStart(); });
+    services_.failures.Guard(*c, "OnStart", [&] { c->OnStart(); });
   }
 }
 
@@ -388,8 +399,8 @@ void World::DestroySceneObjects(Scene& scene) {
   // Their routines end first, so none of them runs again during the teardown
   for (SceneObject* object : all) {
     for (const auto& c : object->components_) {
-      engine_.GetScheduler().StopAll(*c);
-      engine_.GetScheduler().CancelInvoke(*c);
+      services_.scheduler.StopAll(*c);
+      services_.scheduler.CancelInvoke(*c);
     }
   }
   for (SceneObject* object : all) {
@@ -434,7 +445,7 @@ void World::Shutdown() {
   }
   for (SceneObject* object : all) {
     for (const auto& c : object->components_) {
-      engine_.GetScheduler().StopAll(*c);
+      services_.scheduler.StopAll(*c);
       Sleep(*c);
     }
   }

@@ -15,22 +15,25 @@
 #include "platform/object/Ref.h"
 #include "platform/object/Scene.h"
 #include "platform/object/SceneManager.h"
+#include "platform/object/WorldServices.h"
 
 namespace dw {
 
-class Engine;
 class ObjectTemplate;
 
 /// The objects in play: the loaded scenes and the kept one, the components waiting for their start
 /// or their destroy, the life calls of components, and look-ups by path, tag and type. Look-ups by
-/// type read lists of live components kept per looked-up type, so they neither scan nor cast.
+/// type read lists of live components kept per looked-up type, so they neither scan nor cast. It gets
+/// what it uses of its host (registry, assets, scheduler, clock, failure policy) at construction.
 class World {
  public:
-  explicit World(Engine& engine);
+  explicit World(WorldServices services);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  /// What the objects in play use of their host.
+  const WorldServices& Services() const { return services_; }
   /// Scene loading and the loaded scenes.
   SceneManager& Scenes() { return scenes_; }
   const SceneManager& Scenes() const { return scenes_; }
@@ -179,7 +182,7 @@ class World {
   void RelistObject(SceneObject& object) const;
   void Unlist(Component& component) const;
 
-  Engine& engine_;
+  WorldServices services_;
   SceneManager scenes_;
   std::unique_ptr<Scene> keptScene_;
   std::vector<Ref<Component>> pendingStart_;
