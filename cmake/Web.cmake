@@ -32,25 +32,18 @@ target_compile_definitions(driftwood_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_O
                            SQLITE_DEFAULT_LOCKING_MODE=1 SQLITE_DQS=0)
 target_compile_options(driftwood_sqlite PRIVATE -w)
 
-# The host: the desktop's SDL platform and Bullet backend stay out, the browser's come in
-file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/sdl/")
-list(REMOVE_ITEM PLATFORM_SOURCES "${CMAKE_SOURCE_DIR}/src/platform/physics/BulletBackend.cpp")
-add_library(driftwood_platform STATIC ${PLATFORM_SOURCES})
-target_include_directories(driftwood_platform PUBLIC src)
-target_link_libraries(driftwood_platform PRIVATE driftwood_sqlite)
-
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/core/*.cpp src/persistence/*.cpp src/stock/*.cpp src/production/*.cpp src/harvest/*.cpp
-  src/level/*.cpp src/player/*.cpp src/presentation/*.cpp src/monetization/*.cpp src/game/*.cpp)
-add_library(driftwood_game STATIC ${GAME_SOURCES})
-target_include_directories(driftwood_game PUBLIC src)
-target_link_libraries(driftwood_game PUBLIC driftwood_platform)
+# The host's rooms and the game as the desktop has them (cmake/Targets.cmake); the browser adds its own
+# port (with Rapier's side of the physics) where the desktop adds SDL and Bullet
+include(cmake/Targets.cmake)
+add_library(driftwood_web STATIC ${DRIFTWOOD_WEB_SOURCES})
+target_link_libraries(driftwood_web PUBLIC driftwood_host_core)
+target_link_libraries(driftwood_host_core PUBLIC driftwood_web)
+target_link_libraries(driftwood_store PRIVATE driftwood_sqlite)
 
 # The page's program: the assets and the UI face ride in one preloaded package beside it
 set(DRIFTWOOD_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 add_executable(driftwood app/WebMain.cpp)
-target_link_libraries(driftwood PRIVATE driftwood_game)
+target_link_libraries(driftwood PRIVATE driftwood_game driftwood_web)
 set_target_properties(driftwood PROPERTIES SUFFIX ".js")
 target_link_options(driftwood PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
@@ -86,7 +79,7 @@ if(EXISTS "${DRIFTWOOD_GTEST_SOURCE}/src/gtest-all.cc")
   add_executable(driftwood_physics_tests tests/platform/PhysicsTest.cpp tests/support/TestHost.cpp tests/support/TempDir.cpp
                  "${DRIFTWOOD_GTEST_SOURCE}/src/gtest_main.cc")
   target_include_directories(driftwood_physics_tests PRIVATE tests)
-  target_link_libraries(driftwood_physics_tests PRIVATE driftwood_platform driftwood_web_gtest)
+  target_link_libraries(driftwood_physics_tests PRIVATE driftwood_host_core driftwood_web driftwood_web_gtest)
   set_target_properties(driftwood_physics_tests PROPERTIES SUFFIX ".js")
   target_link_options(driftwood_physics_tests PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
                       -sEXIT_RUNTIME=1 -sNODERAWFS=1)

@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/sdl/SdlHeadlessReaders.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/base/ImageData.h"
 #include "platform/render/Renderer.h"
@@ -19,7 +20,7 @@ namespace dw::test {
 namespace {
 
 TEST(HeadlessPlatformTest, NoWindowAFixedClockSilenceAndStillPicturesAndText) {
-  HeadlessPlatform platform;
+  HeadlessPlatform platform(SdlHeadlessReaders());
   EXPECT_EQ(nullptr, platform.GetWindow());
   for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(1.0 / 30.0, platform.FrameStep(1.0 / 30.0));
   std::string error;
@@ -43,6 +44,25 @@ TEST(HeadlessPlatformTest, NoWindowAFixedClockSilenceAndStillPicturesAndText) {
   const std::unique_ptr<TextRasterizer> text = platform.LoadFont({});
   ASSERT_TRUE(text->Ready());
   EXPECT_GT(text->Render("Wood", 24).width, 0);
+}
+
+TEST(HeadlessPlatformTest, WithoutThePortsReadersAPictureSaysWhyAndTextDrawsNothing) {
+  HeadlessPlatform platform;
+  TempDir folder;
+  ImageData dot;
+  dot.width = 1;
+  dot.height = 1;
+  dot.rgba = {255, 0, 0, 255};
+  ASSERT_TRUE(WritePng(dot, folder.Path() / "dot.png"));
+  std::string error;
+  EXPECT_FALSE(platform.LoadImage(folder.Path() / "dot.png", error));
+  EXPECT_NE(std::string::npos, error.find("no picture reader")) << error;
+  LogCapture log;
+  const std::unique_ptr<TextRasterizer> text = platform.LoadFont({});
+  EXPECT_FALSE(text->Ready());
+  EXPECT_EQ(0, text->Render("Wood", 24).width);
+  ASSERT_EQ(1u, log.Lines().size());
+  EXPECT_TRUE(log.Lines()[0].error);
 }
 
 TEST(HeadlessPlatformTest, AnEngineStartsHeadlessAndARendererWithoutAWindowSaysWhatToDo) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/HeadlessPlatform.h"
+#include "platform/sdl/SdlHeadlessReaders.h"
 #include "platform/object/AssetCache.h"
 #include "platform/base/ImageData.h"
 #include "platform/base/LoadError.h"
@@ -21,7 +22,7 @@ namespace {
 
 /// Reads picture files as a run without a window does.
 Platform& Pictures() {
-  static HeadlessPlatform platform;
+  static HeadlessPlatform platform(SdlHeadlessReaders());
   return platform;
 }
 
