@@ -76,7 +76,7 @@ if(EXISTS "${DRIFTWOOD_GTEST_SOURCE}/src/gtest-all.cc")
                              PRIVATE "${DRIFTWOOD_GTEST_SOURCE}")
   target_compile_definitions(driftwood_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
   target_compile_options(driftwood_web_gtest PRIVATE -w)
-  add_executable(driftwood_physics_tests tests/platform/PhysicsTest.cpp tests/support/TestHost.cpp tests/support/TempDir.cpp
+  add_executable(driftwood_physics_tests tests/platform/physics/PhysicsTest.cpp tests/support/TestHost.cpp tests/support/TempDir.cpp
                  "${DRIFTWOOD_GTEST_SOURCE}/src/gtest_main.cc")
   target_include_directories(driftwood_physics_tests PRIVATE tests)
   target_link_libraries(driftwood_physics_tests PRIVATE driftwood_host_core driftwood_web driftwood_web_gtest)

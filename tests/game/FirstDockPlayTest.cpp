@@ -15,6 +15,7 @@
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 #include "support/GameHost.h"
+#include "support/Program.h"
 
 namespace dw::test {
 namespace {
@@ -66,23 +67,14 @@ TEST(FirstDockPlay, ScriptedPointerInputChopsCarriesAndRepairsTheFirstDock) {
 
 TEST(FirstDockPlay, TheProgramPlaysTheSameScriptFromTheCommandLine) {
   TempDir data;
-  const std::string out = (data.Path() / "out.txt").string();
-  const std::string err = (data.Path() / "err.txt").string();
-  const std::string command = std::string(DRIFTWOOD_BINARY) + " --headless --frames 1300 --input '" + kScript +
-                              "' --data-dir '" + (data.Path() / "save").string() + "' > '" + out + "' 2> '" +
-                              err + "'";
-  ASSERT_EQ(0, std::system(command.c_str()));
-  std::ifstream outFile(out);
-  std::stringstream text;
-  text << outFile.rdbuf();
-  const std::string log = text.str();
+  const ProgramRun run = RunProgram("--headless --frames 1300 --input '" + kScript + "' --data-dir " +
+                                    Quote(data.Path() / "save"));
+  ASSERT_EQ(0, run.exitCode);
+  const std::string& log = run.outText;
   const size_t splashOff = log.find("SplashOff is Fired");
   ASSERT_NE(std::string::npos, splashOff);
   EXPECT_NE(std::string::npos, log.find("insAd is Fired", splashOff));
-  std::ifstream errFile(err);
-  std::stringstream errors;
-  errors << errFile.rdbuf();
-  EXPECT_EQ("", errors.str());
+  EXPECT_EQ("", run.errText);
 }
 
 }  // namespace

@@ -16,18 +16,12 @@
 #include "persistence/DataService.h"
 #include "platform/input/ScriptedInput.h"
 #include "support/GameHost.h"
+#include "support/Program.h"
 
 namespace dw::test {
 namespace {
 
 const std::string kScript = std::string(DRIFTWOOD_TEST_DATA) + "/level0-playthrough.jsonl";
-
-std::string ReadFile(const std::filesystem::path &file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool Loaded(GameHost &game, const std::string &scene) {
   for (const std::string &name : game.LoadedSceneNames()) {
@@ -79,26 +73,24 @@ TEST(Level0Playthrough, TheProgramPlaysTheSameScriptFromTheCommandLineAndStartsA
   TempDir data;
   const int64_t frames = ScriptedInput::Load(kScript)->LastFrame() + 900;
   const std::filesystem::path save = data.Path() / "save";
-  const auto run = [&](int64_t count, const std::string &input, const std::string &name) {
-    const std::string command = std::string(DRIFTWOOD_BINARY) + " --headless --frames " + std::to_string(count) +
-                                input + " --data-dir '" + save.string() + "' > '" +
-                                (data.Path() / (name + ".out")).string() + "' 2> '" +
-                                (data.Path() / (name + ".err")).string() + "'";
-    return std::system(command.c_str());
+  const auto run = [&](int64_t count, const std::string &input) {
+    return RunProgram("--headless --frames " + std::to_string(count) + input + " --data-dir " + Quote(save));
   };
-  ASSERT_EQ(0, run(frames, " --input '" + kScript + "'", "first"));
-  const std::string log = ReadFile(data.Path() / "first.out");
+  const ProgramRun first = run(frames, " --input '" + kScript + "'");
+  ASSERT_EQ(0, first.exitCode);
+  const std::string& log = first.outText;
   const size_t end = log.find("insAdEnd is Fired");
   ASSERT_NE(std::string::npos, end) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
   EXPECT_NE(std::string::npos, log.find("Level 0KAPATILDI", end));
   EXPECT_NE(std::string::npos, log.find("Stone Converter Converter Locked", end));
-  EXPECT_EQ("", ReadFile(data.Path() / "first.err"));
+  EXPECT_EQ("", first.errText);
 
-  ASSERT_EQ(0, run(300, "", "second"));
-  const std::string second = ReadFile(data.Path() / "second.out");
+  const ProgramRun again = run(300, "");
+  ASSERT_EQ(0, again.exitCode);
+  const std::string& second = again.outText;
   EXPECT_NE(std::string::npos, second.find("Stone Converter Converter Locked")) << second;
   EXPECT_EQ(std::string::npos, second.find("Wood Converter")) << "the first island must not open again";
-  EXPECT_EQ("", ReadFile(data.Path() / "second.err"));
+  EXPECT_EQ("", again.errText);
 }
 
 // The bot plays the islands as they are now: when a layout change leaves an island that cannot be
@@ -146,13 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Level0Playthrough, AutoplayAndAnInputScriptTogetherAreRefused) {
   TempDir data;
-  const std::string command = std::string(DRIFTWOOD_BINARY) + " --headless --frames 10 --autoplay --input '" + kScript +
-                              "' --data-dir '" + (data.Path() / "save").string() + "' > /dev/null 2> '" +
-                              (data.Path() / "err.txt").string() + "'";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(2, WEXITSTATUS(status));
-  EXPECT_NE(std::string::npos, ReadFile(data.Path() / "err.txt").find("--autoplay and --input"));
+  const ProgramRun run =
+      RunProgram("--headless --frames 10 --autoplay --input '" + kScript + "' --data-dir " + Quote(data.Path() / "save"));
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_NE(std::string::npos, run.errText.find("--autoplay and --input"));
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "save" / "progress.db")) << "nothing is written";
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/base/FolderLock.h"
 #include "platform/services/KeyValueStore.h"
+#include "support/Program.h"
 #include "support/RawStore.h"
 #include "support/TestHost.h"
 
@@ -39,36 +40,9 @@ std::vector<std::string> Lines(const fs::path& file) {
   return lines;
 }
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::vector<std::string> out;
-  std::vector<std::string> err;
-};
-
-/// Runs the program with `arguments` after `--headless`; `prefix` goes in front of the command (another user).
-ProgramRun RunProgram(const fs::path& folder, const std::string& arguments, const std::string& prefix = "") {
-  const fs::path out = folder / "run.out";
-  const fs::path err = folder / "run.err";
-  const std::string command = prefix + Quote(DRIFTWOOD_BINARY) + " --headless " + arguments + " >" + Quote(out) +
-                              " 2>" + Quote(err);
-  const int status = std::system(command.c_str());
-  ProgramRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Lines(out);
-  run.err = Lines(err);
-  fs::remove(out);
-  fs::remove(err);
-  return run;
-}
-
-bool AnyContains(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines) {
-    if (line.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
+using dw::test::ProgramRun;
+using dw::test::Quote;
+using dw::test::RunProgram;
 
 void StoreInts(const fs::path& data, const std::vector<std::pair<const char*, int64_t>>& values) {
   fs::create_directories(data);
@@ -80,12 +54,12 @@ void StoreInts(const fs::path& data, const std::vector<std::pair<const char*, in
 TEST(ProgramFaults, ADataFolderThatIsAFilePlaysOnAndSaysProgressWasNotSaved) {
   dw::test::TempDir folder;
   const fs::path file = folder.Write("not-a-folder", "keep me");
-  const ProgramRun run = RunProgram(folder.Path(), "--frames 100 --data-dir " + Quote(file));
+  const ProgramRun run = RunProgram("--headless --frames 100 --data-dir " + Quote(file));
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.err.size(), 2u) << "one line for the folder, one on exit";
   EXPECT_NE(run.err[0].find(file.string()), std::string::npos) << run.err[0];
   EXPECT_NE(run.err[1].find("Progress was not saved"), std::string::npos) << run.err[1];
-  EXPECT_TRUE(AnyContains(run.out, "SplashOff is Fired")) << "the game played";
+  EXPECT_TRUE(run.OutHas("SplashOff is Fired")) << "the game played";
   EXPECT_EQ(ReadAll(file), "keep me");
 }
 
@@ -108,7 +82,7 @@ std::optional<std::string> AsOrdinaryUser(const fs::path& folder) {
 fs::path PlayedSave(const dw::test::TempDir& folder) {
   const fs::path data = folder.Path() / "data";
   StoreInts(data, {{"currentLevel", 1}, {"MaxWoodConverterLevel", 2}});
-  EXPECT_EQ(RunProgram(folder.Path(), "--frames 50 --data-dir " + Quote(data)).exitCode, 0);
+  EXPECT_EQ(RunProgram("--headless --frames 50 --data-dir " + Quote(data)).exitCode, 0);
   return data;
 }
 
@@ -128,13 +102,13 @@ TEST(ProgramFaults, AReadOnlyDataFolderWithASaveLeavesEveryFileByteIdentical) {
   }
   fs::permissions(data, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
 
-  const ProgramRun run = RunProgram(folder.Path(), "--frames 300 --data-dir " + Quote(data), prefix);
+  const ProgramRun run = RunProgram("--headless --frames 300 --data-dir " + Quote(data), prefix);
   fs::permissions(data, fs::perms::owner_all);
   for (const auto& [path, bytes] : before) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_TRUE(AnyContains(run.out, "SplashOff is Fired"));
+  EXPECT_TRUE(run.OutHas("SplashOff is Fired"));
   ASSERT_FALSE(run.err.empty());
-  EXPECT_TRUE(AnyContains(run.err, "progress.db")) << "the store says why it can't be used";
+  EXPECT_TRUE(run.ErrHas("progress.db")) << "the store says why it can't be used";
   EXPECT_NE(run.err.back().find("Progress was not saved"), std::string::npos) << run.err.back();
   std::set<std::string> distinct(run.err.begin(), run.err.end());
   EXPECT_EQ(distinct.size(), run.err.size()) << "one line per problem";
@@ -163,9 +137,9 @@ TEST(ProgramFaults, AReadOnlySaveGetsNothingBesideItAndSavesAgainOnceWritable) {
   const std::string bytes = ReadAll(save);
   fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-  const ProgramRun readOnly = RunProgram(folder.Path(), "--frames 300 --data-dir " + Quote(data), prefix);
+  const ProgramRun readOnly = RunProgram("--headless --frames 300 --data-dir " + Quote(data), prefix);
   EXPECT_EQ(readOnly.exitCode, 0);
-  EXPECT_TRUE(AnyContains(readOnly.err, "progress.db")) << "the store says why it can't be used";
+  EXPECT_TRUE(readOnly.ErrHas("progress.db")) << "the store says why it can't be used";
   ASSERT_FALSE(readOnly.err.empty());
   EXPECT_NE(readOnly.err.back().find("Progress was not saved"), std::string::npos) << readOnly.err.back();
   EXPECT_EQ(ReadAll(save), bytes);
@@ -176,7 +150,7 @@ TEST(ProgramFaults, AReadOnlySaveGetsNothingBesideItAndSavesAgainOnceWritable) {
   fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
   // The bot fills the island's first stage within these frames, and the quit saves it
   const ProgramRun writable =
-      RunProgram(folder.Path(), "--autoplay --frames 2000 --data-dir " + Quote(data), prefix);
+      RunProgram("--headless --autoplay --frames 2000 --data-dir " + Quote(data), prefix);
   EXPECT_EQ(writable.exitCode, 0);
   EXPECT_TRUE(writable.err.empty()) << writable.err.front();
   auto store = dw::KeyValueStore::Open(save);
@@ -194,7 +168,7 @@ TEST(ProgramFaults, AFolderInUseByAnotherCopyIsRefusedWithCode2) {
     std::unique_ptr<dw::FolderLock> held;
     std::string error;
     ASSERT_EQ(dw::FolderLock::TryTake(data, held, error), dw::FolderLock::Outcome::Taken) << error;
-    const ProgramRun refused = RunProgram(folder.Path(), "--frames 100 --data-dir " + Quote(data));
+    const ProgramRun refused = RunProgram("--headless --frames 100 --data-dir " + Quote(data));
     EXPECT_EQ(refused.exitCode, 2);
     ASSERT_EQ(refused.err.size(), 1u);
     EXPECT_NE(refused.err[0].find("in use"), std::string::npos) << refused.err[0];
@@ -202,7 +176,7 @@ TEST(ProgramFaults, AFolderInUseByAnotherCopyIsRefusedWithCode2) {
     EXPECT_FALSE(fs::exists(data / "progress.db")) << "the refused copy wrote nothing";
   }
   // The lock file stays behind; with nobody holding it, it blocks nothing
-  EXPECT_EQ(RunProgram(folder.Path(), "--frames 100 --data-dir " + Quote(data)).exitCode, 0);
+  EXPECT_EQ(RunProgram("--headless --frames 100 --data-dir " + Quote(data)).exitCode, 0);
 }
 
 TEST(ProgramFaults, TwoCopiesStartedTogetherOnOneFolderLetOnlyOnePlay) {
@@ -265,11 +239,11 @@ TEST(ProgramFaults, AStopSignalInAMaxedOutRunEndsItAtOnceAndSavesItsProgress) {
 TEST(ProgramFaults, LeftoversOfKilledRunsAreClearedAndANewDataFolderIsPrivate) {
   dw::test::TempDir folder;
   const fs::path data = folder.Path() / "share" / "driftwood";
-  ASSERT_EQ(RunProgram(folder.Path(), "--frames 20 --data-dir " + Quote(data)).exitCode, 0);
+  ASSERT_EQ(RunProgram("--headless --frames 20 --data-dir " + Quote(data)).exitCode, 0);
   EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
   const fs::path leftover = folder.Write("share/driftwood/notifications.json.tmp-99999", "{\"half");
   const fs::path other = folder.Write("share/driftwood/my.notes", "mine");
-  ASSERT_EQ(RunProgram(folder.Path(), "--frames 20 --data-dir " + Quote(data)).exitCode, 0);
+  ASSERT_EQ(RunProgram("--headless --frames 20 --data-dir " + Quote(data)).exitCode, 0);
   EXPECT_FALSE(fs::exists(leftover));
   EXPECT_EQ(ReadAll(other), "mine");
 }
@@ -293,7 +267,7 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     const fs::path data = folder.Path() / "data";
-    const ProgramRun run = RunProgram(folder.Path(), "--frames 30 --data-dir " + Quote(data) + " " + c.arguments);
+    const ProgramRun run = RunProgram("--headless --frames 30 --data-dir " + Quote(data) + " " + c.arguments);
     EXPECT_EQ(run.exitCode, 2);
     ASSERT_EQ(run.err.size(), 1u) << (run.err.empty() ? "" : run.err.back());
     EXPECT_NE(run.err[0].find(c.said), std::string::npos) << run.err[0];
@@ -304,7 +278,7 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
   for (const char* value : {"2", "0.1", "half", "0.5x"}) {
     SCOPED_TRACE(value);
     const ProgramRun run =
-        RunProgram(folder.Path(), "--frames 30 --data-dir " + Quote(folder.Path() / "data") + " --render-scale " + value);
+        RunProgram("--headless --frames 30 --data-dir " + Quote(folder.Path() / "data") + " --render-scale " + value);
     EXPECT_EQ(run.exitCode, 2);
     ASSERT_FALSE(run.err.empty());
     EXPECT_NE(run.err[0].find(std::string("--render-scale needs a share of the window's size from 0.25 to 1, like 0.75, not '") +
@@ -314,7 +288,7 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
     EXPECT_FALSE(fs::exists(folder.Path() / "data" / "progress.db")) << "no play happened";
   }
   // Writable pictures, but a headless run draws no frame to take them from
-  const ProgramRun headless = RunProgram(folder.Path(), "--frames 10 --data-dir " + Quote(folder.Path() / "data") +
+  const ProgramRun headless = RunProgram("--headless --frames 10 --data-dir " + Quote(folder.Path() / "data") +
                                                             " --screenshot 2:" + Quote(folder.Path() / "a.png"));
   EXPECT_EQ(headless.exitCode, 2);
   ASSERT_EQ(headless.err.size(), 1u);
@@ -347,7 +321,7 @@ TEST(ProgramFaults, InputScriptsThatAreNoFilesOrTooLongAreRefusedWithCode2AndOne
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
     const fs::path data = folder.Path() / "data";
-    const ProgramRun run = RunProgram(folder.Path(), "--frames 30 --data-dir " + Quote(data) + " --input " + Quote(c.file));
+    const ProgramRun run = RunProgram("--headless --frames 30 --data-dir " + Quote(data) + " --input " + Quote(c.file));
     EXPECT_EQ(run.exitCode, 2);
     ASSERT_EQ(run.err.size(), 1u) << (run.err.empty() ? "" : run.err.back());
     EXPECT_NE(run.err[0].find(c.file.string()), std::string::npos) << run.err[0];
@@ -369,7 +343,7 @@ TEST(ProgramFaults, TheTestKeyXFinishesTheIslandOnlyWithTestKeysOrTheEditor) {
     SCOPED_TRACE(c.flag.empty() ? "no flag" : c.flag);
     const fs::path data = folder.Path() / "data";
     const ProgramRun run =
-        RunProgram(folder.Path(), "--frames 200 --data-dir " + Quote(data) + " --input " + Quote(script) + " " + c.flag);
+        RunProgram("--headless --frames 200 --data-dir " + Quote(data) + " --input " + Quote(script) + " " + c.flag);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.empty()) << run.err.front();
     auto store = dw::KeyValueStore::Open(data / "progress.db");

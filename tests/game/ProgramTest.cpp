@@ -1,45 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/services/KeyValueStore.h"
+#include "support/Program.h"
 #include "support/TestHost.h"
 
 namespace {
 
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Runs the built program headless on a fresh data folder; stdout and stderr are kept apart
-struct ProgramRun {
-  int exitCode = -1;
-  std::vector<std::string> out;
-  std::vector<std::string> err;
-};
-
-ProgramRun RunProgram(const std::filesystem::path& dataDir, const std::string& extra = "") {
-  const std::filesystem::path outFile = dataDir.parent_path() / (dataDir.filename().string() + ".out");
-  const std::filesystem::path errFile = dataDir.parent_path() / (dataDir.filename().string() + ".err");
-  const std::string command = std::string("'") + DRIFTWOOD_BINARY + "' --headless --frames 300 --data-dir '" +
-                              dataDir.string() + "' " + extra + " >'" + outFile.string() + "' 2>'" + errFile.string() + "'";
-  const int status = std::system(command.c_str());
-  ProgramRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadLines(outFile);
-  run.err = ReadLines(errFile);
-  std::filesystem::remove(outFile);
-  std::filesystem::remove(errFile);
-  return run;
-}
+using dw::test::ProgramRun;
+using dw::test::Quote;
+using dw::test::RunProgram;
 
 // Index of the first line at or after `from` that contains `text`, or -1
 int Find(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
@@ -52,7 +26,7 @@ int Find(const std::vector<std::string>& lines, const std::string& text, int fro
 TEST(Program, AFirstRunBootsIntoTheFirstIslandAndSavesOnQuit) {
   dw::test::TempDir folder;
   const std::filesystem::path data = folder.Path() / "data";
-  const ProgramRun run = RunProgram(data);
+  const ProgramRun run = RunProgram("--headless --frames 300 --data-dir " + Quote(data));
   EXPECT_EQ(0, run.exitCode);
   for (const std::string& line : run.err) ADD_FAILURE() << "error line: " << line;
 
@@ -93,7 +67,7 @@ TEST(Program, ASecondRunContinuesFromTheSavedIsland) {
     store->SetInt("currentLevel", 5);
     store->SetInt("soundOn", 0);
   }
-  const ProgramRun run = RunProgram(data);
+  const ProgramRun run = RunProgram("--headless --frames 300 --data-dir " + Quote(data));
   EXPECT_EQ(0, run.exitCode);
   for (const std::string& line : run.err) ADD_FAILURE() << "error line: " << line;
   EXPECT_GE(Find(run.out, "SplashOff is Fired"), 0);
@@ -106,7 +80,7 @@ TEST(Program, ASecondRunContinuesFromTheSavedIsland) {
 
 TEST(Program, TheBenchmarkSceneRunsByItselfAndPrintsItsFrameFigures) {
   dw::test::TempDir folder;
-  const ProgramRun run = RunProgram(folder.Path() / "data", "--first-scene BenchPeer");
+  const ProgramRun run = RunProgram("--headless --frames 300 --data-dir " + Quote(folder.Path() / "data") + " --first-scene BenchPeer");
   EXPECT_EQ(0, run.exitCode);
   for (const std::string& line : run.err) ADD_FAILURE() << "error line: " << line;
   const int ready = Find(run.out, "BenchPeer ready: first frame done ");

@@ -24,11 +24,15 @@
 #include "platform/render/QualityPresets.h"
 #include "platform/services/AdSettings.h"
 #include "platform/ui/Sprite.h"
+#include "support/Program.h"
 #include "support/TestHost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dw::test::ProgramRun;
+using dw::test::Quote;
+using dw::test::RunProgram;
 
 std::string ReadText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -182,19 +186,15 @@ TEST(ShippedFileNumbers, TheProgramRefusesAnOverflowingNumberWithExitTwoAndOneLi
     std::string altered = shipped;
     altered.replace(spans.back().first, spans.back().second, "1e999");
     WriteText(assets / relative, altered);
-    const fs::path errFile = folder.Path() / "err.txt";
-    const std::string command = std::string("'") + DRIFTWOOD_BINARY + "' --headless --frames 100 --assets '" +
-                                assets.string() + "' --data-dir '" + (folder.Path() / "data").string() + "' >/dev/null 2>'" +
-                                errFile.string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << relative << " ended by a signal";
-    EXPECT_EQ(2, WEXITSTATUS(status)) << relative;
+    const ProgramRun run = RunProgram("--headless --frames 100 --assets " + Quote(assets) + " --data-dir " +
+                                      Quote(folder.Path() / "data"));
+    ASSERT_NE(-1, run.exitCode) << relative << " ended by a signal";
+    EXPECT_EQ(2, run.exitCode) << relative;
     std::vector<std::string> lines;
-    std::istringstream err(ReadText(errFile));
-    for (std::string line; std::getline(err, line);) {
+    for (const std::string& line : run.err) {
       if (!line.empty()) lines.push_back(line);
     }
-    ASSERT_EQ(1u, lines.size()) << relative << ": " << ReadText(errFile);
+    ASSERT_EQ(1u, lines.size()) << relative << ": " << run.errText;
     EXPECT_NE(std::string::npos, lines[0].find(relative)) << lines[0];
   }
 }

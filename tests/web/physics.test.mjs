@@ -1,4 +1,4 @@
-// The host's physics tests (tests/platform/PhysicsTest.cpp) built for the browser and run in node
+// The host's physics tests (tests/platform/physics/PhysicsTest.cpp) built for the browser and run in node
 // against Rapier, the browser's simulation: the behaviour the desktop checks with Bullet holds there too.
 import { test } from "node:test";
 import assert from "node:assert/strict";

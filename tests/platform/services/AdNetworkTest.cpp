@@ -15,6 +15,7 @@
 #include "platform/base/LoadError.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "support/Probe.h"
+#include "support/Program.h"
 #include "support/TestHost.h"
 
 namespace dw::test {
@@ -424,19 +425,12 @@ TEST(AdSettingsTest, AnEngineWithABadSettingsFileRefusesToInstall) {
 TEST(AdSettingsTest, TheProgramWithABadSettingsFileEndsWithCode2AndOneErrorLine) {
   TempDir dir;
   const auto settings = dir.Write("data/settings.json", R"({"ads": {"banner": "XYZ"}})");
-  const auto errorFile = dir.Path() / "stderr.txt";
-  const std::string command = std::string("'") + DRIFTWOOD_BINARY + "' --headless --frames 5 --data-dir '" +
-                              settings.parent_path().string() + "' >/dev/null 2>'" + errorFile.string() + "'";
-  const int status = std::system(command.c_str());
-  std::ifstream in(errorFile);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string errors = text.str();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const ProgramRun run = RunProgram("--headless --frames 5 --data-dir " + Quote(settings.parent_path()));
+  const std::string& errors = run.errText;
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(errors.find("settings.json"), std::string::npos) << errors;
   EXPECT_NE(errors.find("'banner'"), std::string::npos) << errors;
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(run.err.size(), 1u) << errors;
 }
 
 }  // namespace

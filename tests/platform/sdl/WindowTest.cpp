@@ -38,6 +38,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "presentation/StandRing.h"
 #include "presentation/art/ArtTypes.h"
+#include "support/Program.h"
 #include "presentation/StockInterface.h"
 #include "production/Demand.h"
 #include "production/StandArea.h"
@@ -1046,44 +1047,31 @@ TEST_P(HorizonTest, TheCanvasDrawsByLayerFillsFromTheLeftAndSkipsHiddenElements)
   EXPECT_FALSE(hidden.r > 200 && hidden.g > 200 && hidden.b < 60) << "an inactive object's image is not drawn";
 }
 
-// The program itself, as a player starts it
-struct ProgramRun {
-  int exitCode = -1;
-  std::string err;
-};
-
-ProgramRun RunProgram(const std::string& environment, const std::string& arguments, const dw::test::TempDir& folder) {
-  const std::filesystem::path errFile = folder.Path() / "err.txt";
-  const std::string command = environment + " '" + DRIFTWOOD_BINARY + "' --data-dir '" + (folder.Path() / "data").string() +
-                              "' " + arguments + " >/dev/null 2>'" + errFile.string() + "'";
-  const int status = std::system(command.c_str());
-  ProgramRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return run;
+// The program itself, as a player starts it, on the test's data folder
+dw::test::ProgramRun RunProgram(const std::string& environment, const std::string& arguments, const dw::test::TempDir& folder) {
+  return dw::test::RunProgram("--data-dir " + dw::test::Quote(folder.Path() / "data") + " " + arguments, environment);
 }
 
 TEST(WindowProgram, WithoutADisplayThePlayerIsToldToUseHeadless) {
   dw::test::TempDir folder;
-  const ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 5", folder);
+  const dw::test::ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 5", folder);
   EXPECT_EQ(2, run.exitCode);
-  EXPECT_NE(std::string::npos, run.err.find("--headless")) << run.err;
+  EXPECT_NE(std::string::npos, run.errText.find("--headless")) << run.errText;
 }
 
 TEST(WindowProgram, TheWindowedGameWritesEveryAskedScreenshotAndEndsNormally) {
   dw::test::TempDir folder;
   const std::filesystem::path shot = folder.Path() / "frame.png";
   // Mesa's run-time compiled code keeps allocations the leak check cannot place
-  const ProgramRun run = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0",
+  const dw::test::ProgramRun run = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0",
                                     "--frames 40 --gles --screenshot 30:'" + shot.string() + "' --screenshot 20:early.png "
                                     "--screenshot 40:late.png",
                                     folder);
-  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_EQ(0, run.exitCode) << run.errText;
   EXPECT_TRUE(std::filesystem::exists(shot));
   // Frames 0 to 39 are drawn: the one asked for after them is said to be missing, the others are not
-  EXPECT_NE(std::string::npos, run.err.find("No screenshot of frame 40 (late.png): the run ended at frame 39")) << run.err;
-  EXPECT_EQ(std::string::npos, run.err.find("No screenshot of frame 30")) << run.err;
+  EXPECT_NE(std::string::npos, run.errText.find("No screenshot of frame 40 (late.png): the run ended at frame 39")) << run.errText;
+  EXPECT_EQ(std::string::npos, run.errText.find("No screenshot of frame 30")) << run.errText;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data" / "screenshots" / "late.png"));
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "screenshots" / "early.png")) << "a bare name goes to the data folder";
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "data" / "progress.db")) << "quitting saved the progress";

@@ -10,6 +10,7 @@
 #include "platform/base/LoadError.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdl/SdlInput.h"
+#include "support/Program.h"
 #include "support/TestHost.h"
 
 namespace dw::test {
@@ -191,16 +192,10 @@ TEST(ScriptedInputFile, AMissingFileIsRefusedNamingIt) {
 }
 
 // Runs the built program; returns its exit code and fills `errors` with what it wrote to standard error
-int RunProgram(const std::string& arguments, const TempDir& dir, std::string& errors) {
-  const auto errorFile = dir.Path() / "stderr.txt";
-  const std::string command =
-      std::string("'") + DRIFTWOOD_BINARY + "' " + arguments + " >/dev/null 2>'" + errorFile.string() + "'";
-  const int status = std::system(command.c_str());
-  std::ifstream in(errorFile);
-  std::ostringstream text;
-  text << in.rdbuf();
-  errors = text.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunProgram(const std::string& arguments, std::string& errors) {
+  const ProgramRun run = dw::test::RunProgram(arguments);
+  errors = run.errText;
+  return run.exitCode;
 }
 
 TEST(ScriptedInputProgram, ABadInputFileEndsTheProgramWithCode2BeforeAnyFrame) {
@@ -208,8 +203,7 @@ TEST(ScriptedInputProgram, ABadInputFileEndsTheProgramWithCode2BeforeAnyFrame) {
   const auto script = dir.Write("bad.jsonl", "{\"frame\": 1, \"key\": \"R\"}\n{\"frame\": 2, \"pointer\": \"move\"}\n");
   std::string errors;
   const int code = RunProgram("--headless --frames 5 --input '" + script.string() + "' --data-dir '" +
-                                  (dir.Path() / "data").string() + "'",
-                              dir, errors);
+                                  (dir.Path() / "data").string() + "'", errors);
   EXPECT_EQ(2, code);
   EXPECT_NE(std::string::npos, errors.find("bad.jsonl")) << errors;
   EXPECT_NE(std::string::npos, errors.find("line 2")) << errors;
@@ -223,8 +217,7 @@ TEST(ScriptedInputProgram, AGoodInputFilePlaysThrough) {
   std::string errors;
   const int code = RunProgram("--headless --frames 5 --input '" + script.string() + "' --data-dir '" +
                                   (dir.Path() / "data").string() + "' --assets '" + (dir.Path() / "assets").string() +
-                                  "'",
-                              dir, errors);
+                                  "'", errors);
   EXPECT_EQ(0, code) << errors;
 }
 
