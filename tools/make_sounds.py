@@ -2,8 +2,8 @@
 """Synthesises the game's sound effects and music into assets/sounds/ (16-bit mono WAV).
 
 One clip per sound index of the sound service, in index order (22050 Hz); the Splash scene lists them
-in the same order. Then one background loop per island (music0.wav ..., 16000 Hz, to keep the page's
-download small), listed in the same scene's music table. Everything is computed here (tones, noise,
+in the same order. Then one background loop per island (music0.wav ..., 11025 Hz: soft tones need no more,
+and the page's download stays small), listed in the same scene's music table. Everything is computed here (tones, noise,
 plucked strings, envelopes): no recorded or downloaded sound. The output is the same on every run
 (fixed seeds), so the files can be kept in the tree.
 
@@ -212,7 +212,7 @@ CLIPS = [
 # Music: one gentle loop per island, four bars of four beats, made to loop without a seam: every note
 # is added into a ring of the loop's length, so what rings past the end sounds at the start again.
 
-MUSIC_RATE = 16000
+MUSIC_RATE = 11025
 A4 = 440.0
 
 
@@ -245,8 +245,14 @@ def pad(freqs, length, rate, attack=0.6, release=0.8):
     return scaled(out, 1.0 / max(1, len(freqs)))
 
 
+def audible(f, rate):
+    """1 for a partial the loop's rate can hold, 0 for one that would fold back as a false tone."""
+    return 1.0 if f < 0.45 * rate else 0.0
+
+
 def mallet(f, length, rate, brightness=0.5):
     # A struck bar: the fundamental, its fourth harmonic dying fast, a soft strike
+    brightness *= audible(4.0 * f, rate)
     out = []
     for i in range(int(length * rate)):
         t = i / rate
@@ -257,28 +263,38 @@ def mallet(f, length, rate, brightness=0.5):
 
 
 def pluck(f, length, rate, seed, damping=0.996):
-    # A plucked string (a delay line of seeded noise averaged on each pass), softened at the start
+    # A plucked string: seeded noise fed back through a delay of one period, averaged on each pass so
+    # it dulls as it rings. The delay is read between samples, so the string is in tune at any rate
     rng = random.Random(seed)
-    period = max(2, int(round(rate / f)))
-    line = [rng.uniform(-1.0, 1.0) for _ in range(period)]
-    line = lowpass(line, 0.5)
+    delay = rate / f - 0.5  # the two-sample average adds half a sample
+    whole = int(delay)
+    part = delay - whole
+    count = int(length * rate)
+    burst = lowpass([rng.uniform(-1.0, 1.0) for _ in range(whole + 2)], 0.5)
     out = []
-    for i in range(int(length * rate)):
-        a = line[i % period]
-        b = line[(i + 1) % period]
-        line[i % period] = damping * 0.5 * (a + b)
-        out.append(a * min(1.0, i / (0.003 * rate)))
-    return out
+    for i in range(count):
+        if i < len(burst):
+            out.append(burst[i])
+            continue
+        # The string one period back, between two samples: linear in between
+        back = i - delay
+        j = int(back)
+        a = out[j] * (1.0 - (back - j)) + out[j + 1] * (back - j) if j + 1 < i else out[j]
+        b = out[j - 1] * (1.0 - (back - j)) + out[j] * (back - j)
+        out.append(damping * 0.5 * (a + b))
+    return [v * min(1.0, i / (0.003 * rate)) for i, v in enumerate(out)]
 
 
 def bell(f, length, rate):
     # A small soft bell: inharmonic partials dying at their own rates
+    second = 0.4 * audible(2.76 * f, rate)
+    third = 0.2 * audible(5.4 * f, rate)
     out = []
     for i in range(int(length * rate)):
         t = i / rate
         out.append(min(1.0, t / 0.003) * (math.sin(2.0 * math.pi * f * t) * math.exp(-t * 2.5) +
-                                          0.4 * math.sin(2.0 * math.pi * f * 2.76 * t) * math.exp(-t * 6.0) +
-                                          0.2 * math.sin(2.0 * math.pi * f * 5.4 * t) * math.exp(-t * 11.0)))
+                                          second * math.sin(2.0 * math.pi * f * 2.76 * t) * math.exp(-t * 6.0) +
+                                          third * math.sin(2.0 * math.pi * f * 5.4 * t) * math.exp(-t * 11.0)))
     return out
 
 
@@ -318,7 +334,7 @@ SONGS = [
     dict(bpm=92, root=60, scale="pentatonic", chords=[(48, 55, 64), (45, 52, 60), (41, 53, 57), (43, 50, 59)],
          lead="mallet", rhythm=(0, 2, 3, 5, 6), seed=101),
     # II: two islets; G major, a plucked string
-    dict(bpm=84, root=67, scale="major", chords=[(40, 55, 59), (36, 52, 60), (43, 55, 62), (38, 54, 57)],
+    dict(bpm=84, root=55, scale="major", chords=[(40, 55, 59), (36, 52, 60), (43, 55, 62), (38, 54, 57)],
          lead="pluck", rhythm=(0, 1, 3, 4, 6), seed=202),
     # III: the long beach; D major, bells, a bit livelier
     dict(bpm=100, root=62, scale="pentatonic", chords=[(38, 54, 57), (45, 52, 61), (47, 54, 59), (43, 55, 59)],

@@ -57,23 +57,18 @@ void SoundService::OnFrame(float deltaTime) {
 
 void SoundService::PlaySound(int index) { PlaySound(index, 1.0f); }
 
-void SoundService::PlaySound(int index, float volume) {
+void SoundService::PlaySound(int index, float volume) { Play(index, volume, 0.0f); }
+
+void SoundService::PlaySoundAt(int index, float volume, dw::Vec3 position) { Play(index, volume, PanOf(position)); }
+
+void SoundService::Play(int index, float volume, float pan) {
   if (!HCService::instance->dataService->SoundOn) return;
   // Item sounds come in bursts: they are paced through the queue instead of piling up in one frame
   if (index == 0 || index == 1) {
     soundToPlay.push_back(index);
     return;
   }
-  audioSource->PlayOneShot(Clip(index), volume);
-}
-
-void SoundService::PlaySoundAt(int index, float volume, dw::Vec3 position) {
-  if (!HCService::instance->dataService->SoundOn) return;
-  if (index == 0 || index == 1) {
-    soundToPlay.push_back(index);
-    return;
-  }
-  audioSource->PlayOneShot(Clip(index), volume, PanOf(position));
+  audioSource->PlayOneShot(Clip(index), volume, pan);
 }
 
 float SoundService::PanOf(dw::Vec3 position) const {

@@ -79,6 +79,8 @@ class SoundService : public dw::Component {
   static constexpr float kMaxPan = 0.8f;
 
  private:
+  /// Queues an item sound or plays a direct one at `volume` and `pan`, unless sound is off.
+  void Play(int index, float volume, float pan);
   /// Plays one queued sound, then pauses the queue briefly.
   dw::Routine PlayDelay(int clip);
   /// The clip of a sound index; a bad index is a programming error.

@@ -94,6 +94,31 @@ TEST_F(SoundServiceTest, DirectSoundsPlayAtOnceAndOverlap) {
   for (const auto& clip : played()) EXPECT_EQ(clip.frame, frame);
 }
 
+TEST_F(SoundServiceTest, ASoundFromThePictureSideComesFromThatSideAndNeverFromOneEarOnly) {
+  Boot();
+  // The camera of a bare host stands at the origin looking along +z, +x to the right of the picture
+  struct Place {
+    float x;
+    float pan;
+  };
+  for (const Place place : {Place{-20.0f, -SoundService::kMaxPan}, Place{-4.0f, -0.4f}, Place{0.0f, 0.0f}, Place{4.0f, 0.4f},
+                            Place{20.0f, SoundService::kMaxPan}}) {
+    SCOPED_TRACE(place.x);
+    Audio(host_->engine()).ClearPlayed();
+    sound().PlaySoundAt(9, 0.5f, Vec3(place.x, 0.0f, 6.0f));
+    ASSERT_EQ(played().size(), 1u);
+    EXPECT_NEAR(place.pan, played()[0].pan, 1e-4f);
+    EXPECT_FLOAT_EQ(0.5f, played()[0].volume);
+  }
+  // Item sounds keep to their queue, in the middle
+  Audio(host_->engine()).ClearPlayed();
+  sound().PlaySoundAt(1, 0.2f, Vec3(20.0f, 0.0f, 6.0f));
+  host_->Step(2);
+  ASSERT_EQ(played().size(), 1u);
+  EXPECT_EQ(0.0f, played()[0].pan);
+  EXPECT_EQ(1.0f, played()[0].volume);
+}
+
 TEST_F(SoundServiceTest, ItemSoundsOfOneFrameStartOnSeparateFrames) {
   Boot();
   for (int i = 0; i < 10; ++i) sound().PlaySound(i % 2);
