@@ -159,7 +159,7 @@ void Demand::RefreshText() {
 
 bool Demand::CanPick() const {
   const Backpack& backpack = PlayerBackpack();
-  if (!Backpack::IsNoStock(backpack.CheckStock(stockType))) return true;
+  if (backpack.CheckStock(stockType) != Backpack::NoStock) return true;
   return absorbAllIncomings && !backpack.stockList.empty();
 }
 
@@ -186,7 +186,7 @@ dw::Routine Demand::StandPick() {
     item = backpack.GiveStock(kind, standArea->GetTransform().Position());
   }
   stock = item;
-  if (Backpack::IsNoStock(item)) co_return;
+  if (item == Backpack::NoStock) co_return;
   co_await dw::WaitSeconds{giveSpeed};
 
   if (item->stockType == stockType) ++filledStock;

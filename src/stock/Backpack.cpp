@@ -102,7 +102,7 @@ bool Backpack::GetStock(Stock& stock) {
 
 dw::Ref<Stock> Backpack::GiveStock(StockType type, dw::Vec3 position) {
   dw::Ref<Stock> s = CheckStock(type);
-  if (IsNoStock(s)) return s;
+  if (s == NoStock) return s;
   BackpackAnimator& animator = *backpackAnimator;
   dw::SceneObject& item = s->Owner();
   item.SetParent(nullptr, true);
@@ -122,11 +122,11 @@ dw::Ref<Stock> Backpack::CheckStock(StockType type) const {
   for (const dw::Ref<Stock>& stock : stockList) {
     if (stock && stock->stockType == type) return stock;
   }
-  return {};
+  return NoStock;
 }
 
 dw::Ref<Stock> Backpack::GetAnyStock() const {
-  if (stockList.empty()) return {};
+  if (stockList.empty()) return NoStock;
   return stockList.front();
 }
 

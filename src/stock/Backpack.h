@@ -20,7 +20,7 @@ namespace dw::game {
 class BackpackAnimator;
 
 /// The stack of carried stock items on the player's back, sorted by kind, one fixed slot per item.
-/// "No stock" (nothing of the asked kind is carried) is an empty reference: test it with `IsNoStock`.
+/// "No stock" (nothing of the asked kind is carried) is the value `NoStock`, an empty reference.
 class Backpack : public dw::Component {
  public:
   /// Number of precomputed slots, and so the largest capacity.
@@ -62,8 +62,8 @@ class Backpack : public dw::Component {
   /// "increaseZ".
   static void Describe(dw::TypeBuilder<Backpack>& type);
 
-  /// Whether a result of `CheckStock`, `GiveStock` or `GetAnyStock` means "no such item".
-  static bool IsNoStock(const dw::Ref<Stock>& stock) { return !stock; }
+  /// What `CheckStock`, `GiveStock` and `GetAnyStock` answer when no such item is carried; compare with `==`.
+  static inline const dw::Ref<Stock> NoStock{};
 
   /// Computes the slots, zeroes the counts and reads the capacity.
   void OnStart() override;
@@ -76,7 +76,7 @@ class Backpack : public dw::Component {
   dw::Ref<Stock> GiveStock(StockType type, dw::Vec3 position);
   /// The earliest carried item of `type`, or no stock; changes nothing.
   dw::Ref<Stock> CheckStock(StockType type) const;
-  /// The item at the bottom of the stack, or an empty reference when the backpack is empty.
+  /// The item at the bottom of the stack, or no stock when the backpack is empty.
   dw::Ref<Stock> GetAnyStock() const;
   /// Whether another item fits.
   bool CheckFreeSpace() const;

@@ -149,8 +149,8 @@ TEST_F(BackpackTest, GivingAnAbsentKindChangesNothing) {
   for (int i = 0; i < 10; ++i) Take(StockType::Wood);
   ASSERT_TRUE(world.FullIconShown());
   const dw::Ref<Stock> given = world.backpack().GiveStock(StockType::Iron, dw::Vec3(1.0f));
-  EXPECT_TRUE(Backpack::IsNoStock(given));
-  EXPECT_TRUE(Backpack::IsNoStock(world.backpack().CheckStock(StockType::Iron)));
+  EXPECT_EQ(Backpack::NoStock, given);
+  EXPECT_EQ(Backpack::NoStock, world.backpack().CheckStock(StockType::Iron));
   EXPECT_TRUE(world.FullIconShown());
   EXPECT_EQ(world.backpack().countDictionary[StockType::Wood], 10);
   EXPECT_EQ(world.backpack().stockList.size(), 10u);
