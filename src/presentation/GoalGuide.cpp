@@ -45,6 +45,13 @@ bool Carries(const Backpack& backpack, StockType kind) {
 
 bool IsRaw(StockType kind) { return kind == StockType::Wood || kind == StockType::Rock; }
 
+bool PileHolds(const Stockpile& pile) {
+  for (const dw::Ref<dw::SceneObject>& item : pile.stockObjects) {
+    if (item) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void GoalGuide::Describe(dw::TypeBuilder<GoalGuide>& type) {
@@ -54,13 +61,15 @@ void GoalGuide::Describe(dw::TypeBuilder<GoalGuide>& type) {
       .Field("markerHeight", &GoalGuide::markerHeight)
       .Field("bounceHeight", &GoalGuide::bounceHeight)
       .Field("bounceRate", &GoalGuide::bounceRate)
-      .Field("edgeArrow", &GoalGuide::edgeArrow);
+      .Field("edgeArrow", &GoalGuide::edgeArrow)
+      .Method("Follow", &GoalGuide::Follow);
 }
 
 void GoalGuide::OnStart() {
   arrow->SetActive(false);
   marker->SetActive(false);
   if (edgeArrow) edgeArrow->Owner().SetActive(false);
+  Invoke("Follow", 0.0);
 }
 
 dw::SceneObject* GoalGuide::DueStand() const {
@@ -68,8 +77,25 @@ dw::SceneObject* GoalGuide::DueStand() const {
   return demand != nullptr && demand->standArea ? &demand->standArea->Owner() : nullptr;
 }
 
-void GoalGuide::OnFrame(float deltaTime) {
-  time_ += deltaTime;
+dw::SceneObject* GoalGuide::NamedGoal() const {
+  switch (aim_) {
+    case Target::Stand:
+      return dueElement_.Get();
+    case Target::Pile:
+    case Target::Input:
+      return maker_ ? &maker_->Owner() : nullptr;
+    case Target::None:
+    case Target::Node:
+      break;
+  }
+  return nullptr;
+}
+
+void GoalGuide::OnFrame(float deltaTime) { time_ += deltaTime; }
+
+void GoalGuide::Follow() {
+  // Asked first, so that a failing pass still leaves the next frame's
+  Invoke("Follow", 0.0);
   const bool covered = ScreenCovered();
   showing_ = FindGoal() && !covered;
   FrameDueStand(covered);
@@ -78,7 +104,8 @@ void GoalGuide::OnFrame(float deltaTime) {
   if (showing_) {
     const float dx = std::abs(goal_.x - player.x);
     const float dz = std::abs(goal_.z - player.z);
-    showing_ = goalIsSource_ ? std::hypot(dx, dz) > reach_ : (dx > kStandHalf || dz > kStandHalf);
+    const bool square = aim_ == Target::Stand || aim_ == Target::Input;
+    showing_ = square ? (dx > kStandHalf || dz > kStandHalf) : std::hypot(dx, dz) > reach_;
   }
   if (arrow->ActiveSelf() != showing_) arrow->SetActive(showing_);
   if (marker->ActiveSelf() != showing_) marker->SetActive(showing_);
@@ -94,6 +121,9 @@ bool GoalGuide::ScreenCovered() const {
 
 bool GoalGuide::FindGoal() {
   due_ = dw::Ref<Demand>();
+  dueElement_ = dw::Ref<dw::SceneObject>();
+  maker_ = dw::Ref<Converter>();
+  aim_ = Target::None;
   const HCService* hub = HCService::instance.Get();
   if (hub == nullptr || !hub->mechanicManager || !hub->dataService) return false;
   const MechanicManager& mechanics = *hub->mechanicManager;
@@ -112,24 +142,47 @@ bool GoalGuide::FindGoal() {
   }
   due_ = dw::Ref<Demand>(wanted);
   if (wanted == nullptr) return false;
+  dueElement_ = chain[static_cast<size_t>(progress)];
   goal_ = wanted->standArea->GetTransform().Position();
-  goalIsSource_ = false;
+  aim_ = Target::Stand;
   if (Carries(*mechanics.backpack, wanted->stockType)) return true;
   FindSource(wanted->stockType, mechanics.playerObject->transform.Position());
   return true;
 }
 
 bool GoalGuide::FindSource(StockType kind, const dw::Vec3& from) {
-  if (!IsRaw(kind)) {
-    for (const Converter* converter : GetEngine().FindObjectsOfType<Converter>()) {
-      if (converter->output_stock != kind || converter->ConverterLevel <= 0 || !converter->stockpile) continue;
-      goal_ = converter->stockpile->GetTransform().Position();
-      goalIsSource_ = true;
-      reach_ = kPileReach;
+  if (IsRaw(kind)) return FindNode(kind, from);
+  // A made item: the next step of the machine that makes it
+  Converter* maker = nullptr;
+  for (Converter* converter : GetEngine().FindObjectsOfType<Converter>()) {
+    if (converter->output_stock == kind && converter->ConverterLevel > 0 && converter->stockpile) {
+      maker = converter;
+      break;
+    }
+  }
+  if (maker == nullptr) return false;
+  maker_ = dw::Ref<Converter>(maker);
+  const Demand* input = maker->depositDemand.Get();
+  const bool inputOpen = input != nullptr && input->standArea && input->IsActiveAndEnabled() &&
+                         input->filledStock < input->requiredStock;
+  const Backpack& backpack = *HCService::instance->mechanicManager->backpack;
+  // What lies ready first, then feeding the machine, then what feeds it; with no tree or rock left
+  // standing, the pile, where the deposited items will come out
+  if (!PileHolds(*maker->stockpile) && inputOpen) {
+    if (Carries(backpack, maker->input_stock)) {
+      goal_ = input->standArea->GetTransform().Position();
+      aim_ = Target::Input;
       return true;
     }
-    return false;
+    if (FindNode(maker->input_stock, from)) return true;
   }
+  goal_ = maker->stockpile->GetTransform().Position();
+  aim_ = Target::Pile;
+  reach_ = kPileReach;
+  return true;
+}
+
+bool GoalGuide::FindNode(StockType kind, const dw::Vec3& from) {
   float best = std::numeric_limits<float>::max();
   for (const Seed* seed : GetEngine().FindObjectsOfType<Seed>()) {
     if (seed->stockSourceType != kind || seed->health <= 0) continue;
@@ -141,7 +194,7 @@ bool GoalGuide::FindSource(StockType kind, const dw::Vec3& from) {
     }
   }
   if (best == std::numeric_limits<float>::max()) return false;
-  goalIsSource_ = true;
+  aim_ = Target::Node;
   reach_ = kNodeReach;
   return true;
 }

@@ -1,13 +1,19 @@
-// The guide on the first island: it points at the stand of the element that is due while the backpack
-// holds what the stand wants, at the nearest tree or the machine's pile while it does not, goes while the
-// player stands on its goal, and moves on when the chain advances.
+// The guide on the first islands: it points at the stand of the element that is due while the backpack
+// holds what the stand wants; while it does not, at the next step that makes it back along the chain (the
+// machine's pile holding some, the machine's input stand while the backpack holds its input, the nearest
+// tree or rock that feeds it); it goes while the player stands on its goal, and moves on the frame the
+// need changes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/HCService.h"
+#include "production/Converter.h"
+#include "stock/Stockpile.h"
 #include "harvest/Seed.h"
 #include "persistence/DataService.h"
 #include "platform/input/Input.h"
@@ -49,11 +55,13 @@ class GoalGuideTest : public ::testing::Test {
     game_.Step(2);
   }
 
-  Vec3 NearestTree(const Vec3& from) {
+  Vec3 NearestTree(const Vec3& from) { return NearestNode(StockType::Wood, from); }
+
+  Vec3 NearestNode(StockType kind, const Vec3& from) {
     Vec3 best(0.0f);
     float bestDistance = std::numeric_limits<float>::max();
     for (Seed* seed : game_.engine().FindObjectsOfType<Seed>()) {
-      if (seed->stockSourceType != StockType::Wood || seed->health <= 0) continue;
+      if (seed->stockSourceType != kind || seed->health <= 0) continue;
       const Vec3 at = seed->GetTransform().Position();
       const float distance = std::hypot(at.x - from.x, at.z - from.z);
       if (distance < bestDistance) {
@@ -115,12 +123,104 @@ TEST_F(GoalGuideTest, PointsAtASourceWhileTheBackpackLacksWhatTheStandWants) {
   Carry(StockType::Wood, 1);
   ExpectPointsAt(At("Dock 1/Demand/Stand"), false);
 
-  // The second dock wants boards: with wood alone in the backpack, the sawmill's pile
+  // The second dock wants boards: with wood alone in the backpack, the sawmill's input stand
   CompleteDueElement();
   CompleteDueElement();
-  ExpectPointsAt(At("Wood Converter/Pile"), true);
+  ExpectPointsAt(At("Wood Converter/Deposit/Stand"), true);
   Carry(StockType::Board, 1);
   ExpectPointsAt(At("Dock 2/Demand/Stand"), false);
+}
+
+bool PileHolds(const Stockpile& pile) {
+  for (const Ref<SceneObject>& item : pile.stockObjects) {
+    if (item) return true;
+  }
+  return false;
+}
+
+// From the second dock's want of boards back to the trees, fed through the real sawmill: each need of the
+// chain and where the guide goes for it, in the order a player meets them
+TEST_F(GoalGuideTest, FollowsTheChainBackFromTheBoardsADockWantsToTheTrees) {
+  CompleteDueElement();
+  CompleteDueElement();
+  SceneObject* sawmill = game_.engine().FindObject("Wood Converter");
+  const Stockpile& pile = *sawmill->GetComponent<Converter>()->stockpile;
+  ASSERT_FALSE(PileHolds(pile));
+  SceneObject& player = *game_.mechanics().playerObject;
+
+  struct Case {
+    const char* need;
+    std::function<void()> make;
+    GoalGuide::Target aim;
+    std::function<Vec3()> goal;
+    SceneObject* named;
+  };
+  const std::vector<Case> cases = {
+      {"carries nothing, pile empty: the nearest tree", [] {}, GoalGuide::Target::Node,
+       [&] { return NearestTree(player.transform.Position()); }, nullptr},
+      {"carries logs: the sawmill's input stand", [&] { Carry(StockType::Wood, 2); }, GoalGuide::Target::Input,
+       [&] { return At("Wood Converter/Deposit/Stand"); }, sawmill},
+      {"the sawmill's pile holds boards: the pile",
+       [&] {
+         // Hands the logs over on the input stand and waits for the first board, frame by frame: the guide
+         // turns to the pile on the frame the board lands
+         player.transform.SetPosition(At("Wood Converter/Deposit/Stand") + Vec3(0.0f, 0.05f, 0.0f));
+         bool landed = false;
+         for (int frame = 0; frame < 1200 && !landed; ++frame) {
+           game_.Step(1);
+           landed = PileHolds(pile);
+           if (!landed) {
+             EXPECT_NE(GoalGuide::Target::Pile, guide_->Aim()) << "frame " << frame;
+           }
+         }
+         ASSERT_TRUE(landed);
+         EXPECT_EQ(GoalGuide::Target::Pile, guide_->Aim()) << "on the frame the board landed";
+         player.transform.SetPosition(At("Dock 2/Demand/Stand") + Vec3(0.0f, 0.05f, 6.0f));
+         game_.Step(2);
+       },
+       GoalGuide::Target::Pile, [&] { return At("Wood Converter/Pile"); }, sawmill},
+      {"carries boards: the dock's stand", [&] { Carry(StockType::Board, 1); }, GoalGuide::Target::Stand,
+       [&] { return At("Dock 2/Demand/Stand"); }, game_.engine().FindObject("Dock 2")},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.need);
+    step.make();
+    EXPECT_EQ(step.aim, guide_->Aim());
+    ExpectPointsAt(step.goal(), step.aim != GoalGuide::Target::Stand);
+    EXPECT_EQ(step.named, guide_->NamedGoal());
+  }
+}
+
+// The same on the second island, where a station wants iron from the smelter, fed by rocks
+TEST(GoalGuide, LeadsFromIronBackToTheSmelterAndTheRocks) {
+  GameHostOptions options;
+  options.storeInts = {{"currentLevel", 1}, {"levelProgress", 2}};
+  GameHost game(options);
+  ASSERT_TRUE(game.StartAndPlay());
+  game.Step(2);
+  const GoalGuide* guide = game.engine().FindObjectOfType<GoalGuide>();
+  ASSERT_NE(nullptr, guide);
+  SceneObject* smelter = game.engine().FindObject("Stone Converter");
+  ASSERT_NE(nullptr, smelter);
+  SceneObject& player = *game.mechanics().playerObject;
+
+  EXPECT_EQ(GoalGuide::Target::Node, guide->Aim());
+  float nearest = std::numeric_limits<float>::max();
+  for (Seed* seed : game.engine().FindObjectsOfType<Seed>()) {
+    if (seed->stockSourceType != StockType::Rock || seed->health <= 0) continue;
+    const Vec3 at = seed->GetTransform().Position();
+    nearest = std::min(nearest, std::hypot(at.x - player.transform.Position().x, at.z - player.transform.Position().z));
+  }
+  const Vec3 goal = guide->Goal();
+  EXPECT_NEAR(nearest, std::hypot(goal.x - player.transform.Position().x, goal.z - player.transform.Position().z), 0.01f);
+
+  game.mechanics().GetStockToBackPack(StockType::Rock, Vec3(0.0f, 1.0f, 0.0f));
+  game.Step(2);
+  EXPECT_EQ(GoalGuide::Target::Input, guide->Aim());
+  EXPECT_EQ(smelter, guide->NamedGoal());
+  const Vec3 input = game.engine().FindObject("Stone Converter/Deposit/Stand")->transform.Position();
+  EXPECT_NEAR(input.x, guide->Goal().x, 0.01f);
+  EXPECT_NEAR(input.z, guide->Goal().z, 0.01f);
 }
 
 TEST(GoalGuide, StaysHiddenWhileTheSplashPictureCoversTheGame) {
