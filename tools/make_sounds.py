@@ -184,6 +184,13 @@ def gift():
         2093.0, 2093.0, 0.2, 0.3, (1.0, 0.4))
 
 
+def cheer():
+    # A stand filled: two quick notes and a warm major chord that rings out
+    lead = sequence(tone(659.25, 659.25, 0.07, 0.35, (1.0, 0.4)), tone(783.99, 783.99, 0.07, 0.35, (1.0, 0.4)))
+    chord = mix(*(tone(f, f, 0.45, 0.3, (1.0, 0.35, 0.12), attack=0.01) for f in (523.25, 659.25, 783.99, 1046.5)))
+    return lead + chord
+
+
 # Index order of the sound service's clip table, with each clip's peak level: the sounds that repeat
 # all the time (steps every 0.4 s, one blip per item handed over or landed) sit below the one-off ones,
 # and even those leave headroom for the music under them and a second sound over them
@@ -205,6 +212,7 @@ CLIPS = [
     ("rock3", lambda: rock(33, 1030.0), 0.72),
     ("product", product, 0.7),
     ("gift", gift, 0.75),
+    ("cheer", cheer, 0.62),
 ]
 
 

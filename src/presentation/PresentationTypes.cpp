@@ -7,10 +7,14 @@
 #include "presentation/Giftbox.h"
 #include "presentation/FirstSteps.h"
 #include "presentation/GoalGuide.h"
+#include "presentation/IslandProgress.h"
+#include "presentation/IslandSummary.h"
 #include "presentation/PauseMenu.h"
 #include "presentation/SoundButton.h"
 #include "presentation/Seagull.h"
 #include "presentation/Shark.h"
+#include "presentation/StandCheer.h"
+#include "presentation/StandName.h"
 #include "presentation/StandRing.h"
 #include "presentation/SoundService.h"
 #include "presentation/StockInterface.h"
@@ -34,6 +38,10 @@ void RegisterPresentationTypes(dw::Engine& engine) {
   registry.AddComponent<UIService>("UIService");
   registry.AddComponent<StockInterface>("StockInterface");
   registry.AddComponent<StandRing>("StandRing");
+  registry.AddComponent<StandName>("StandName");
+  registry.AddComponent<StandCheer>("StandCheer");
+  registry.AddComponent<IslandProgress>("IslandProgress");
+  registry.AddComponent<IslandSummary>("IslandSummary");
   registry.AddComponent<UiPunch>("UiPunch");
   RegisterArt(registry);
 }

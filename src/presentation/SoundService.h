@@ -28,11 +28,11 @@ namespace dw::game {
 ///
 /// Sound indices: 0 item handed over at a demand, 1 flying item lands, 2 unused, 3 and 4 footsteps,
 /// 5 build or upgrade done, 6 converter made a board, 7 and 8 unused, 9 to 11 tree hit,
-/// 12 to 14 rock hit, 15 converter made another product, 16 gift collected.
+/// 12 to 14 rock hit, 15 converter made another product, 16 gift collected, 17 a stand filled (the cheer).
 class SoundService : public dw::Component {
  public:
-  /// Number of clips the table must hold (indices 0 to 16 are played).
-  static constexpr int kClipCount = 17;
+  /// Number of clips the table must hold (indices 0 to 17 are played).
+  static constexpr int kClipCount = 18;
   /// Pause after a queued sound before the next one may start.
   static constexpr float kQueuePause = 0.006f;
 
@@ -49,7 +49,7 @@ class SoundService : public dw::Component {
   /// True while the queue may start its next sound.
   bool sourceReady = false;
 
-  /// Fields a scene sets: "sounds" (at least 17 clips, none missing), "music" (loops, none missing; may be
+  /// Fields a scene sets: "sounds" (at least 18 clips, none missing), "music" (loops, none missing; may be
   /// empty), "musicVolume" (0.3, from 0 to 1).
   static void Describe(dw::TypeBuilder<SoundService>& type);
 

@@ -10,6 +10,7 @@
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "presentation/IslandSummary.h"
 #include "presentation/StockInterface.h"
 
 namespace dw::game {
@@ -21,7 +22,8 @@ void UIService::Describe(dw::TypeBuilder<UIService>& type) {
       .Field("label", &UIService::label)
       .Field("labelAnimator", &UIService::labelAnimator)
       .Field("backpackIcon", &UIService::backpackIcon)
-      .Field("fpsText", &UIService::fpsText);
+      .Field("fpsText", &UIService::fpsText)
+      .Field("summary", &UIService::summary);
 }
 
 void UIService::ShowSplashArt() { splashImage->SetActive(true); }
@@ -62,6 +64,7 @@ void UIService::BlackScreenPlay() {
   dw::Animator* animator = blackScreen->Owner().GetComponent<dw::Animator>();
   if (animator == nullptr) throw dw::MissingReference("missing reference: the black screen has no Animator");
   animator->SetTrigger("start");
+  if (summary) summary->Show();
 }
 
 std::string UIService::IslandNumeral(int level) {

@@ -16,6 +16,7 @@ class SceneObject;
 
 namespace dw::game {
 
+class IslandSummary;
 class StockInterface;
 
 /// The HUD: stock counters, backpack-full icon, splash picture, black-screen transition and island label.
@@ -34,6 +35,8 @@ class UIService : public dw::Component {
   dw::Ref<dw::SceneObject> backpackIcon;
   /// Frame-rate readout; the HUD itself never writes it.
   dw::Ref<dw::UiText> fpsText;
+  /// What the black screen at an island's end says about the island; may be absent.
+  dw::Ref<IslandSummary> summary;
 
   /// Shows the splash picture.
   void ShowSplashArt();
@@ -49,7 +52,7 @@ class UIService : public dw::Component {
   void SetBackpack(bool b);
   /// Hides every counter with the text 0.
   void ClearUI();
-  /// Clears the counters and plays the black-screen transition.
+  /// Clears the counters and plays the black-screen transition, carrying the island's summary.
   void BlackScreenPlay();
   /// Sets and plays the island label of the stored level.
   void ShowLabel();

@@ -24,7 +24,7 @@ namespace {
 
 const std::vector<std::string> kClips = {"handover", "land",  "spare2", "step1", "step2", "build",
                                          "board",    "spare7", "spare8", "chop1", "chop2", "chop3",
-                                         "rock1",    "rock2", "rock3",  "product", "gift"};
+                                         "rock1",    "rock2", "rock3",  "product", "gift",  "cheer"};
 
 /// Asks for an item sound while it is created, before the sound service has started.
 class EarlyCaller : public Component {
@@ -221,7 +221,7 @@ TEST_F(SoundServiceTest, AShortClipTableIsRefusedWithTheField) {
   Boot(16);
   EXPECT_TRUE(host_->engine().HadRefusedAsset());
   EXPECT_TRUE(host_->log().HasError("sounds"));
-  EXPECT_TRUE(host_->log().HasError("17"));
+  EXPECT_TRUE(host_->log().HasError("18"));
 }
 
 TEST_F(SoundServiceTest, TheShippedClipsAreDistinctAndReadable) {

@@ -30,7 +30,7 @@ const char* KindName(StockType type) {
 json SoundTable() {
   json sounds = json::array();
   for (const char* name : {"handover", "land", "spare2", "step1", "step2", "build", "board", "spare7", "spare8",
-                           "chop1", "chop2", "chop3", "rock1", "rock2", "rock3", "product", "gift"}) {
+                           "chop1", "chop2", "chop3", "rock1", "rock2", "rock3", "product", "gift", "cheer"}) {
     sounds.push_back(std::string("sounds/") + name + ".wav");
   }
   return sounds;

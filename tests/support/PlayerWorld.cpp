@@ -21,6 +21,7 @@
 #include "platform/object/SceneObject.h"
 #include "player/Movement.h"
 #include "player/SkinChanger.h"
+#include "presentation/SoundService.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 
@@ -133,7 +134,7 @@ Engine& PlayerWorld::Start() {
   }
 
   std::string sounds;
-  for (int i = 0; i < 17; ++i) {
+  for (int i = 0; i < SoundService::kClipCount; ++i) {
     const std::string clip = "sounds/s" + std::to_string(i) + ".wav";
     host_.WriteAsset(clip, SilentWav());
     sounds += (i ? ", \"" : "\"") + clip + "\"";

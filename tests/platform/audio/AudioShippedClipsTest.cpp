@@ -67,7 +67,7 @@ Samples Read(const std::string& name) {
 // The clips are made by tools/make_sounds.py; these are the traits that make each one fit its use.
 TEST(AudioShippedClipsTest, EveryClipStartsAtOnceAndEndsInSilence) {
   for (const char* name : {"handover", "land", "spare2", "step1", "step2", "build", "board", "spare7", "spare8", "chop1",
-                           "chop2", "chop3", "rock1", "rock2", "rock3", "product", "gift"}) {
+                           "chop2", "chop3", "rock1", "rock2", "rock3", "product", "gift", "cheer"}) {
     SCOPED_TRACE(name);
     const Samples clip = Read(name);
     ASSERT_GT(clip.rate, 0);
@@ -86,7 +86,7 @@ TEST(AudioShippedClipsTest, HitsAreShortAndPunchyAndRewardsRingLonger) {
     EXPECT_LT(clip.Seconds(), 0.15f);
     EXPECT_LT(clip.PeakTime(), 0.02f);
   }
-  for (const char* name : {"build", "gift"}) {
+  for (const char* name : {"build", "gift", "cheer"}) {
     SCOPED_TRACE(name);
     EXPECT_GT(Read(name).Seconds(), 0.3f);
   }
