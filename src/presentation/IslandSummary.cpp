@@ -38,10 +38,20 @@ void IslandSummary::Describe(dw::TypeBuilder<IslandSummary>& type) {
 }
 
 void IslandSummary::OnStart() {
-  if (panel) panel->SetActive(false);
+  shown_ = false;
+  Fade(0.0f);
 }
 
-bool IslandSummary::Showing() const { return panel && panel->ActiveSelf(); }
+bool IslandSummary::Showing() const { return shown_; }
+
+void IslandSummary::Fade(float shown) {
+  if (!panel) return;
+  for (dw::UiText* line : panel->GetComponentsInChildren<dw::UiText>(true)) {
+    dw::Color color = line->GetColor();
+    color.a = shown;
+    line->SetColor(color);
+  }
+}
 
 std::vector<std::string> IslandSummary::Wrap(const std::string& lead, const std::vector<std::string>& words, size_t width) {
   std::vector<std::string> lines;
@@ -123,7 +133,7 @@ void IslandSummary::Show() {
   if (time) time->SetText(timed ? lines[lines.size() - 2] : std::string());
   if (next) next->SetText(lines.back());
   shownAt_ = GetEngine().Time();
-  panel->SetActive(true);
+  shown_ = true;
   OnFrame(0.0f);
 }
 
@@ -140,15 +150,8 @@ void IslandSummary::OnFrame(float deltaTime) {
   if (!Showing()) return;
   const float cover = blackScreen ? blackScreen->GetColor().a : 1.0f;
   // The lines come once the screen is nearly black and go before it clears
-  const float shown = std::clamp((cover - 0.6f) / 0.35f, 0.0f, 1.0f);
-  for (dw::UiText* line : panel->GetComponentsInChildren<dw::UiText>(true)) {
-    dw::Color color = line->GetColor();
-    color.a = shown;
-    line->SetColor(color);
-  }
-  if (cover <= 0.0f && GetEngine().Time() - shownAt_ >= kLeastShown) {
-    panel->SetActive(false);
-  }
+  Fade(std::clamp((cover - 0.6f) / 0.35f, 0.0f, 1.0f));
+  if (cover <= 0.0f && GetEngine().Time() - shownAt_ >= kLeastShown) shown_ = false;
 }
 
 }  // namespace dw::game

@@ -24,7 +24,7 @@ class IslandSummary : public dw::Component {
  public:
   /// The black screen whose opacity the lines follow.
   dw::Ref<dw::UiImage> blackScreen;
-  /// The lines' common parent, shown while the summary is up.
+  /// The lines' common parent; the lines are drawn clear while the summary is not up.
   dw::Ref<dw::SceneObject> panel;
   /// "Island I complete".
   dw::Ref<dw::UiText> title;
@@ -38,7 +38,7 @@ class IslandSummary : public dw::Component {
   /// Fields a scene sets: "blackScreen", "panel", "title", "built", "time", "next".
   static void Describe(dw::TypeBuilder<IslandSummary>& type);
 
-  /// Hidden until an island ends.
+  /// Clear until an island ends.
   void OnStart() override;
   /// Notes when each island starts; fades the lines with the black screen.
   void OnFrame(float deltaTime) override;
@@ -57,7 +57,10 @@ class IslandSummary : public dw::Component {
   static std::string Clock(double seconds);
 
  private:
+  void Fade(float shown);
+
   dw::Ref<LevelManager> manager_;
+  bool shown_ = false;
   double startTime_ = -1.0;
   double shownAt_ = -1.0;
 };

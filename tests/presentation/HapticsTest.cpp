@@ -107,12 +107,13 @@ TEST(HapticsOnAPad, EveryHitWhileGatheringForTheFirstDockRumblesThePadForItsSeve
 
   const auto& vibrations = AndroidBridge::Vibrations(game.engine());
   ASSERT_GE(vibrations.size(), 5u) << "one for each hit on the tree";
-  // 70 ms is past 4 frames at 60 per second: the rumble stops on the fifth, unless the next hit came first
+  // 70 ms is past 4 frames at 60 per second: the rumble stops on the fifth, unless the next hit came first;
+  // the dock's filled stand ends the list with its short tick
   std::vector<Felt> expected;
   for (size_t i = 0; i < vibrations.size(); ++i) {
-    EXPECT_EQ(70, vibrations[i].milliseconds);
+    EXPECT_EQ(i + 1 == vibrations.size() ? 30 : 70, vibrations[i].milliseconds) << "vibration " << i;
     expected.push_back(Felt{vibrations[i].frame, true});
-    const int64_t end = vibrations[i].frame + 5;
+    const int64_t end = vibrations[i].frame + vibrations[i].milliseconds * 60 / 1000 + 1;
     if (i + 1 == vibrations.size() || vibrations[i + 1].frame > end) expected.push_back(Felt{end, false});
   }
   EXPECT_EQ(expected, pad.felt);
