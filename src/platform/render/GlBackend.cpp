@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/ShoreMap.h"
 
 namespace dw {
 namespace {
@@ -90,7 +92,7 @@ GLuint FinishLink(const Linking& linking, const char* name) {
 enum Uniform : size_t {
   kAmbient, kCamera, kCentre, kColor, kFogColor, kFogRange, kInverseViewProjection, kModel, kNormalMatrix,
   kPixelScale, kScreen, kShadowMap, kShadowMatrix, kSkyHorizon, kSkyTop, kSlotColors, kSunColor, kSunDirection,
-  kTexture, kTime, kViewProjection, kWaveFade, kWidth, kShores, kShoreCount, kUniformCount
+  kTexture, kTime, kViewProjection, kWaveFade, kWidth, kShoreMap, kShoreBox, kShoreRange, kUniformCount
 };
 constexpr const char* kUniformNames[kUniformCount] = {
     "uAmbient",
@@ -116,8 +118,9 @@ constexpr const char* kUniformNames[kUniformCount] = {
     "uViewProjection",
     "uWaveFade",
     "uWidth",
-    "uShores",
-    "uShoreCount"};
+    "uShoreMap",
+    "uShoreBox",
+    "uShoreRange"};
 
 /// A program, linked when first drawn with, and where its uniforms sit (-1 for the ones it does not
 /// read, which GL ignores).
@@ -176,12 +179,11 @@ struct GlBackend::Programs {
   bool gles = false;
   /// Why a program could not be made, from the first one that failed.
   std::string failure;
-  // The lit variants: land with or without the shadow map, and the sea, which takes no shadows, by
-  // any number of shores or by one
+  // The lit variants: land with or without the shadow map, and the sea, which takes no shadows
   Shader lit;
   Shader litShadowed;
   Shader sea;
-  Shader seaOneShore;
+  Shader seaSimple;
   /// The lit variant in use.
   Shader* lit_ = nullptr;
   Shader depth;
@@ -192,7 +194,7 @@ struct GlBackend::Programs {
   Shader ui;
 
   std::array<Shader*, 10> All() {
-    return {&lit, &litShadowed, &sea, &seaOneShore, &depth, &sky, &outline, &flat, &effect, &ui};
+    return {&lit, &litShadowed, &sea, &seaSimple, &depth, &sky, &outline, &flat, &effect, &ui};
   }
 
   /// Whether GL says when a link is done without waiting for it (KHR_parallel_shader_compile).
@@ -239,7 +241,7 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
   p.lit = Recipe(shaders::kLitVertex, shaders::kLitFragment, "lit");
   p.litShadowed = Recipe(shaders::kLitVertex, shaders::kLitFragment, "lit", "#define SHADOWS 1\n");
   p.sea = Recipe(shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n");
-  p.seaOneShore = Recipe(shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n#define ONE_SHORE 1\n");
+  p.seaSimple = Recipe(shaders::kLitVertex, shaders::kLitFragment, "sea", "#define WAVES 1\n#define SIMPLE_WATER 1\n");
   p.depth = Recipe(shaders::kDepthVertex, shaders::kDepthFragment, "shadow");
   p.sky = Recipe(shaders::kSkyVertex, shaders::kSkyFragment, "sky");
   p.outline = Recipe(shaders::kOutlineVertex, shaders::kFlatFragment, "outline");
@@ -286,6 +288,32 @@ GlBackend::GlBackend(bool gles) : programs_(std::make_unique<Programs>()) {
 
   // The shadow map is made when shadows are first drawn: a scene without them never pays for it
   glGenFramebuffers(1, &shadowFramebuffer_);
+  SetShoreMap(ShoreMap{});
+}
+
+void GlBackend::SetShoreMap(const ShoreMap& map) {
+  const CallTimer timed(glMilliseconds_);
+  // Two bytes a texel: the distance from the shore, and how shallow the water is there, which the
+  // water would otherwise work out with a smoothstep per pixel
+  std::vector<uint8_t> texels(map.texels.size() * 2);
+  for (size_t i = 0; i < map.texels.size(); ++i) {
+    const float metres = ShoreMap::kNearest + static_cast<float>(map.texels[i]) / 255.0f * (ShoreMap::kFarthest - ShoreMap::kNearest);
+    const float t = std::clamp(metres / 10.0f, 0.0f, 1.0f);
+    const float shallow = 1.0f - t * t * (3.0f - 2.0f * t);
+    texels[i * 2] = map.texels[i];
+    texels[i * 2 + 1] = static_cast<uint8_t>(std::lround(shallow * shallow * 255.0f));
+  }
+  if (shoreTexture_ == 0) glGenTextures(1, &shoreTexture_);
+  glBindTexture(GL_TEXTURE_2D, shoreTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, map.width, map.height, 0, GL_RG, GL_UNSIGNED_BYTE, texels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Past the map's edge is open water, as its edge texels are
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  shoreBox_ = glm::vec4(map.origin, map.texelsPerMetre / Vec2(static_cast<float>(map.width), static_cast<float>(map.height)));
 }
 
 void GlBackend::SetShadowMapSize(int size) {
@@ -410,6 +438,7 @@ GlBackend::~GlBackend() {
     }
   }
   DeleteTexture(white_);
+  if (shoreTexture_ != 0) glDeleteTextures(1, &shoreTexture_);
   ReleaseSceneTarget();
   glDeleteTextures(1, &shadowTexture_);
   glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -435,6 +464,34 @@ bool GlBackend::LinkNextProgram() {
 }
 
 const std::string& GlBackend::ProgramFailure() const { return programs_->failure; }
+
+#ifdef __EMSCRIPTEN__
+// The page's GL_RENDERER is only "WebKit WebGL"; the rasteriser behind it is told by an extension
+EM_JS(char*, UnmaskedRenderer, (), {
+  const gl = GL.currentContext && GL.currentContext.GLctx;
+  const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  const text = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+#endif
+
+bool GlBackend::SoftwareRasterizer() {
+#ifdef __EMSCRIPTEN__
+  char* raw = UnmaskedRenderer();
+  const std::string renderer = raw != nullptr ? raw : "";
+  std::free(raw);
+#else
+  const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = text != nullptr ? text : "";
+#endif
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swiftshader", "Software"}) {
+    if (renderer.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
 
 std::string GlBackend::Describe() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -632,6 +689,8 @@ void GlBackend::BeginLitPass(const SceneLighting& lighting, bool shadows) {
   lighting_ = lighting;
   shadowsOn_ = shadows;
   viewProjection_ = lighting.viewProjection;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shoreTexture_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glEnable(GL_DEPTH_TEST);
@@ -643,7 +702,7 @@ void GlBackend::UseLitProgram(bool wave) {
   Programs& p = *programs_;
   // The water never looks the shadow map up: under software GL its lookups cost a tenth of the frame,
   // and on open water a shadow shows only at the foot of a rock standing in the surf
-  Shader& sea = lighting_.shores.size() / 3 <= 1 ? p.seaOneShore : p.sea;
+  Shader& sea = lighting_.simpleWater ? p.seaSimple : p.sea;
   Shader& program = p.Ready(wave ? sea : (shadowsOn_ ? p.litShadowed : p.lit));
   UseProgram(program.id);
   p.lit_ = &program;
@@ -663,9 +722,9 @@ void GlBackend::UseLitProgram(bool wave) {
   glUniform2f(At(program, kWaveFade), lighting.waveFadeStart, lighting.waveFadeEnd);
   glUniform1i(At(program, kShadowMap), 0);
   if (wave) {
-    const auto count = static_cast<GLsizei>(std::min<size_t>(lighting.shores.size() / 3, SceneLighting::kMaxShores));
-    if (count > 0) glUniform4fv(At(program, kShores), count * 3, glm::value_ptr(lighting.shores[0]));
-    glUniform1i(At(program, kShoreCount), count);
+    glUniform1i(At(program, kShoreMap), 1);
+    glUniform4f(At(program, kShoreBox), shoreBox_.x, shoreBox_.y, shoreBox_.z, shoreBox_.w);
+    glUniform2f(At(program, kShoreRange), ShoreMap::kNearest, ShoreMap::kFarthest - ShoreMap::kNearest);
   }
 }
 

@@ -9,6 +9,8 @@
 
 namespace dw {
 
+class ShoreMap;
+
 /// One corner of lit geometry as uploaded: a slot of -1 means "use `color`" (the static batch bakes
 /// its colours in), any other slot picks the draw's slot colour.
 struct LitVertex {
@@ -55,11 +57,8 @@ struct SceneLighting {
   /// Distances from the open water's middle over which its waves calm down to a flat surface.
   float waveFadeStart = 1.0e6f;
   float waveFadeEnd = 2.0e6f;
-  /// Shores the water shades itself by (foam at the waterline, lighter shallows near land), at most
-  /// `kMaxShores`, three vec4 each: the first two map a world point's x, z to metres along the land's
-  /// own axes from its middle (x, z, offset), the third holds its waterline's half width and half depth.
-  static constexpr int kMaxShores = 8;
-  std::vector<glm::vec4> shores;
+  /// The water drawn the plain way (a still band of foam, no wash, no glint).
+  bool simpleWater = false;
 };
 
 /// Every OpenGL call of the game: shaders, buffers, textures, the passes of a frame, read-back.
@@ -74,6 +73,9 @@ class GlBackend {
 
   /// The GL_RENDERER and GL_VERSION strings, for the log.
   static std::string Describe();
+  /// Whether the context rasterises on the CPU (Mesa's llvmpipe, SwiftShader), where every sample of
+  /// multisampling costs as a pixel does, unlike on a phone's tiled GPU.
+  static bool SoftwareRasterizer();
 
   /// Uploads lit geometry (triangles as index triples).
   GpuMesh UploadMesh(const std::vector<LitVertex>& vertices, const std::vector<uint32_t>& indices);
@@ -92,6 +94,9 @@ class GlBackend {
   /// Why a program could not be linked (this GL's own words), or empty.
   const std::string& ProgramFailure() const;
 
+  /// The distances from the shore the water shades itself by (foam at the waterline, lighter shallows
+  /// near land), uploaded once for the scene's shores; until then all water is open sea.
+  void SetShoreMap(const ShoreMap& map);
   /// Sets the shadow map's side in texels (any size); a map of another size is dropped and made again
   /// at the next shadow pass.
   void SetShadowMapSize(int size);
@@ -167,6 +172,9 @@ class GlBackend {
   size_t effectCapacity_ = 0;
   uint32_t uiArray_ = 0;
   uint32_t uiBuffer_ = 0;
+  uint32_t shoreTexture_ = 0;
+  /// The shore map's first corner (world x, z) and its size's inverse, for the water's lookup.
+  glm::vec4 shoreBox_{0.0f, 0.0f, 1.0f, 1.0f};
   uint32_t shadowFramebuffer_ = 0;
   uint32_t shadowTexture_ = 0;
   int shadowSize_ = 2048;

@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kFields[] = {"name", "shadows", "shadowMapSize", "multisampling", "renderScale", "particleDensity"};
-constexpr const char* kOptionalFields[] = {"adaptiveScale"};
+constexpr const char* kOptionalFields[] = {"adaptiveScale", "simpleWater"};
 
 GraphicsPreset ReadLevel(const Json& level, const std::string& file, int index) {
   LoadContext context;
@@ -29,7 +29,7 @@ GraphicsPreset ReadLevel(const Json& level, const std::string& file, int index) 
     if (std::find(std::begin(kFields), std::end(kFields), key) == std::end(kFields) &&
         std::find(std::begin(kOptionalFields), std::end(kOptionalFields), key) == std::end(kOptionalFields)) {
       context.FailAt(key, "is not a graphics setting (known: name, shadows, shadowMapSize, multisampling, "
-                          "renderScale, particleDensity, adaptiveScale)");
+                          "renderScale, particleDensity, adaptiveScale, simpleWater)");
     }
   }
   for (const char* key : kFields) {
@@ -65,10 +65,11 @@ GraphicsPreset ReadLevel(const Json& level, const std::string& file, int index) 
     const FieldScope scope(context, ".particleDensity");
     preset.particleDensity = ReadJsonNumber<float>(level["particleDensity"], context, 0.0f, 1.0f);
   }
-  if (level.contains("adaptiveScale")) {
-    const FieldScope scope(context, ".adaptiveScale");
-    if (!level["adaptiveScale"].is_boolean()) context.Fail("must be true or false");
-    preset.adaptiveScale = level["adaptiveScale"].get<bool>();
+  for (const auto& [key, field] : {std::pair{"adaptiveScale", &preset.adaptiveScale}, std::pair{"simpleWater", &preset.simpleWater}}) {
+    if (!level.contains(key)) continue;
+    const FieldScope scope(context, std::string(".") + key);
+    if (!level[key].is_boolean()) context.Fail("must be true or false");
+    *field = level[key].get<bool>();
   }
   return preset;
 }
@@ -77,8 +78,8 @@ GraphicsPreset ReadLevel(const Json& level, const std::string& file, int index) 
 
 QualityPresets QualityPresets::BuiltIn() {
   QualityPresets presets;
-  presets.levels_.push_back(GraphicsPreset{"Low", true, 1024, 0, 0.75f, 0.5f});
-  presets.levels_.push_back(GraphicsPreset{"High", true, 2048, 0, 1.0f, 1.0f});
+  presets.levels_.push_back(GraphicsPreset{"Low", false, 1024, 0, 0.7f, 0.5f, true, true});
+  presets.levels_.push_back(GraphicsPreset{"High", true, 2048, 4, 1.0f, 1.0f, true, false});
   return presets;
 }
 

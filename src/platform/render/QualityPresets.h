@@ -23,12 +23,15 @@ struct GraphicsPreset {
   /// Whether a player's run moves the render scale between 0.5 and `renderScale` by the measured
   /// frame times (optional in the file, on when left out).
   bool adaptiveScale = true;
+  /// Whether the water is drawn the plain way: a still band of foam at the waterline, no lapping wash
+  /// and no glint of the sun (optional in the file, off when left out).
+  bool simpleWater = false;
 };
 
 /// The graphics presets the device's quality levels index, from `config/quality.json` in the assets:
 /// `{"levels": [{"name": ..., "shadows": ..., "shadowMapSize": ..., "multisampling": ...,
-/// "renderScale": ..., "particleDensity": ..., "adaptiveScale": ...}, ...]}`, level 0 first, at least
-/// levels 0 and 1, every field but "adaptiveScale" given.
+/// "renderScale": ..., "particleDensity": ..., "adaptiveScale": ..., "simpleWater": ...}, ...]}`, level 0
+/// first, at least levels 0 and 1, every field but "adaptiveScale" and "simpleWater" given.
 class QualityPresets {
  public:
   /// The presets the game ships with when the file is missing or refused: level 0 "Low", level 1 "High".

@@ -24,7 +24,9 @@
 #include "platform/render/QualityPresets.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/World.h"
+#include "platform/render/ShoreMap.h"
 #include "platform/render/StaticBatch.h"
+#include "platform/services/Device.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiPass.h"
 #include "platform/seams/Window.h"
@@ -191,6 +193,18 @@ bool WaterlineBounds(const MeshData& data, float h, Vec2& low, Vec2& high) {
   return found;
 }
 
+bool SameShores(const std::vector<Shore>& a, const std::vector<Shore>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (glm::any(glm::greaterThan(glm::abs(a[i].u - b[i].u), Vec3(1.0e-4f))) ||
+        glm::any(glm::greaterThan(glm::abs(a[i].v - b[i].v), Vec3(1.0e-3f))) ||
+        glm::any(glm::greaterThan(glm::abs(a[i].half - b[i].half), Vec2(1.0e-3f)))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 Window& WindowOf(Window* window) {
   if (window == nullptr) {
     throw std::logic_error("Renderer: the engine's platform has no window; set one first: "
@@ -221,6 +235,7 @@ Renderer::Renderer(Engine& engine, RendererOptions options)
   sea_->data = BuildSeaGrid(kSeaStep, kSeaFine, kSeaReach);
   sea_->sea = true;
   sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
+  software_ = GlBackend::SoftwareRasterizer();
 }
 
 Renderer::~Renderer() {
@@ -245,6 +260,7 @@ void Renderer::ReleaseGpu() {
   meshes_->Release(*gl_);
   ui_->Release(*gl_);
   waterlines_.clear();
+  shores_.clear();
   released_ = true;
 }
 
@@ -317,7 +333,13 @@ void Renderer::ApplyQuality(Engine& engine, int level) {
                                        options_.pixelsPerPointCap));
     scale_.SetAdaptive(options_.adaptiveScale && preset_.adaptiveScale);
   }
-  gl_->SetSceneTarget(scale_.Current(), preset_.multisampling);
+  samples_ = preset_.multisampling;
+  if (samples_ > 0 && software_ && !options_.multisampleInSoftware) {
+    samples_ = 0;
+    if (!samplesSaid_) Log::Info("Multisampling off: the GL draws in software, where samples cost as pixels do");
+    samplesSaid_ = true;
+  }
+  gl_->SetSceneTarget(scale_.Current(), samples_);
 }
 
 void Renderer::MeasureFrame(Engine& engine) {
@@ -329,11 +351,33 @@ void Renderer::MeasureFrame(Engine& engine) {
   // A frame that came late took its whole interval (the browser's frames, drawn apart from the page,
   // show their cost only there); one on time took its own work, the platform waited out the rest
   const double taken = interval > budget * 1.05 ? std::max(interval, work) : work;
+  WatchFirstSecond(engine, taken, budget);
   if (!scale_.AddFrame(taken, budget)) return;
-  gl_->SetSceneTarget(scale_.Current(), preset_.multisampling);
+  gl_->SetSceneTarget(scale_.Current(), samples_);
   char line[160];
   std::snprintf(line, sizeof(line), "Render scale %.2f: frames took %.1f ms of a %.1f ms budget", scale_.Current(),
                 scale_.LastMeasure(), budget);
+  Log::Info(line);
+}
+
+void Renderer::WatchFirstSecond(Engine& engine, double frameMilliseconds, double budgetMilliseconds) {
+  // The frames while the first programs link and the first island's batch is made say little
+  if (firstSecondDone_ || worldFrames_ <= kFirstSecondSkipped) return;
+  firstSecond_.push_back(frameMilliseconds);
+  firstSecondMilliseconds_ += frameMilliseconds;
+  if (firstSecondMilliseconds_ < 1000.0) return;
+  firstSecondDone_ = true;
+  std::nth_element(firstSecond_.begin(), firstSecond_.begin() + static_cast<std::ptrdiff_t>(firstSecond_.size() / 2),
+                   firstSecond_.end());
+  const double middle = firstSecond_[firstSecond_.size() / 2];
+  firstSecond_.clear();
+  Device& device = engine.GetDevice();
+  // A device too slow for its preset even at the least scale starts over on the lowest one
+  if (middle <= budgetMilliseconds * kSlowFirstSecond || device.QualityLevel() <= 0) return;
+  device.SetQualityLevel(0);
+  char line[160];
+  std::snprintf(line, sizeof(line), "Quality %s: the first second's frames took %.1f ms of a %.1f ms budget",
+                presets_.ForLevel(0).name.c_str(), middle, budgetMilliseconds);
   Log::Info(line);
 }
 
@@ -346,11 +390,7 @@ int Renderer::ShadowMapSizeFor(int presetSize, int sceneWidth, int sceneHeight) 
   return std::min(presetSize, needed);
 }
 
-std::vector<glm::vec4> Renderer::Shores(const std::vector<DrawItem>& items, float waterHeight, Vec3 gaze) {
-  struct Shore {
-    float distance;
-    glm::vec4 u, v, size;
-  };
+std::vector<Shore> Renderer::Shores(const std::vector<DrawItem>& items, float waterHeight) {
   std::vector<Shore> found;
   for (const DrawItem& item : items) {
     const MeshData& data = item.mesh->data;
@@ -388,21 +428,12 @@ std::vector<glm::vec4> Renderer::Shores(const std::vector<DrawItem>& items, floa
     const Mat4 toLocal = glm::inverse(item.model);
     const glm::vec4 origin = toLocal * glm::vec4(0.0f, waterHeight, 0.0f, 1.0f);
     Shore shore;
-    shore.u = glm::vec4(toLocal[0].x, toLocal[2].x, origin.x - middle.x, 0.0f) * scaleX;
-    shore.v = glm::vec4(toLocal[0].z, toLocal[2].z, origin.z - middle.y, 0.0f) * scaleZ;
-    shore.size = glm::vec4(half.x * scaleX, half.y * scaleZ, 0.0f, 0.0f);
-    const Vec3 centre = Vec3(item.model * glm::vec4(middle.x, h, middle.y, 1.0f));
-    shore.distance = glm::length(Vec2(centre.x - gaze.x, centre.z - gaze.z));
+    shore.u = Vec3(toLocal[0].x, toLocal[2].x, origin.x - middle.x) * scaleX;
+    shore.v = Vec3(toLocal[0].z, toLocal[2].z, origin.z - middle.y) * scaleZ;
+    shore.half = Vec2(half.x * scaleX, half.y * scaleZ);
     found.push_back(shore);
   }
-  std::sort(found.begin(), found.end(), [](const Shore& a, const Shore& b) { return a.distance < b.distance; });
-  std::vector<glm::vec4> packed;
-  for (size_t i = 0; i < found.size() && i < static_cast<size_t>(SceneLighting::kMaxShores); ++i) {
-    packed.push_back(found[i].u);
-    packed.push_back(found[i].v);
-    packed.push_back(found[i].size);
-  }
-  return packed;
+  return found;
 }
 
 void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look) {
@@ -433,7 +464,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   const bool shadows = preset_.shadows && look.shadows && gl_->BeginShadowPass(sun.viewProjection);
   stats_.shadowMapSize = shadows ? gl_->ShadowMapSize() : 0;
   if (shadows) {
-    if (batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->Geometry(), Mat4(1.0f));
+    if (batch_->Geometry().indexCount > 0) gl_->DrawShadowCaster(batch_->CasterGeometry(), Mat4(1.0f));
     for (size_t i : single) {
       const DrawItem& item = items[i];
       if (item.mesh->sea) continue;
@@ -459,6 +490,7 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
   lighting.time = static_cast<float>(std::fmod(engine.Time(), 3600.0));
   lighting.waveFadeStart = kSeaFine * 0.7f;
   lighting.waveFadeEnd = kSeaFine;
+  lighting.simpleWater = preset_.simpleWater;
   // Shores lie where the land meets the water drawn: the scene's own water mesh, else the open sea
   float waterHeight = look.waterHeight;
   for (const DrawItem& item : items) {
@@ -467,7 +499,12 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
       break;
     }
   }
-  lighting.shores = Shores(items, waterHeight, FocusPoint(pose));
+  // The scene's shores stand still: their map is made again only when one of them moves or goes
+  std::vector<Shore> shores = Shores(items, waterHeight);
+  if (!SameShores(shores, shores_)) {
+    shores_ = std::move(shores);
+    gl_->SetShoreMap(ShoreMap::Build(shores_));
+  }
   gl_->BeginLitPass(lighting, shadows);
   // What moves first (the player and what it carries stand in front of the scenery), then the still
   // batch, the water last: each shader's draws come together, and most hidden pixels fail the depth

@@ -12,6 +12,7 @@
 #include "platform/render/QualityPresets.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/ShoreMap.h"
 
 namespace dw {
 
@@ -42,6 +43,9 @@ struct RendererOptions {
   /// At start, at most this many drawn pixels of the scene per point (the browser's 2 per CSS pixel); 0
   /// for no such limit.
   float pixelsPerPointCap = 0.0f;
+  /// Multisample as the preset says also on a software GL (by default it draws there without: its
+  /// samples cost as much as pixels, more than doubling the frame).
+  bool multisampleInSoftware = false;
 };
 
 /// Draws the game into its window each frame, after the camera rig's late step, in the look of the
@@ -65,7 +69,8 @@ class Renderer : public EngineModule {
 
   /// Notes when the frame's work began, for the render scale's measure.
   void BeginFrame(Engine& engine) override;
-  /// Draws the frame, writes a screenshot when one is due and shows the frame.
+  /// Draws the frame, writes a screenshot when one is due and shows the frame. In a player's run, a
+  /// first second of play whose frames run well over their budget drops the device to quality level 0.
   void LateFrame(Engine& engine) override;
   /// Frees the GL resources while the context still lives.
   void Shutdown(Engine& engine) override;
@@ -91,11 +96,12 @@ class Renderer : public EngineModule {
  private:
   void ApplyQuality(Engine& engine, int level);
   void MeasureFrame(Engine& engine);
+  void WatchFirstSecond(Engine& engine, double frameMilliseconds, double budgetMilliseconds);
   void DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& look);
   void WriteScreenshot(const std::filesystem::path& file);
   void ReleaseGpu();
-  /// The shores of land that rises out of the water at `waterHeight`, nearest to `gaze` first.
-  std::vector<glm::vec4> Shores(const std::vector<DrawItem>& items, float waterHeight, Vec3 gaze);
+  /// The shores of land that rises out of the water at `waterHeight`.
+  std::vector<Shore> Shores(const std::vector<DrawItem>& items, float waterHeight);
 
   /// Where a land mesh meets the water: the bounds of its waterline in the mesh's own space, found
   /// once per mesh and water height.
@@ -108,6 +114,8 @@ class Renderer : public EngineModule {
     Vec2 high{0.0f};
   };
   std::vector<Waterline> waterlines_;
+  /// The shores the water's shore map was made for.
+  std::vector<Shore> shores_;
 
   Window* window_ = nullptr;
   std::unique_ptr<GlBackend> gl_;
@@ -119,7 +127,17 @@ class Renderer : public EngineModule {
   QualityPresets presets_;
   GraphicsPreset preset_;
   int appliedLevel_ = -1;
+  /// Samples per pixel the preset asks for and the GL can afford.
+  int samples_ = 0;
+  bool software_ = false;
+  bool samplesSaid_ = false;
   RenderScale scale_;
+  // The first second of play: a device whose frames run this many budgets long drops to level 0
+  static constexpr double kSlowFirstSecond = 1.5;
+  static constexpr int64_t kFirstSecondSkipped = 30;
+  std::vector<double> firstSecond_;
+  double firstSecondMilliseconds_ = 0.0;
+  bool firstSecondDone_ = false;
   std::chrono::steady_clock::time_point frameStart_{};
   std::chrono::steady_clock::time_point lastFrameStart_{};
   RenderStats stats_;

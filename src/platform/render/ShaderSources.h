@@ -7,8 +7,9 @@ namespace dw::shaders {
 /// Lit, flat-shaded geometry: per-slot colours from a uniform array (or the vertex colour of the
 /// static batch, slot -1), the sun, distance fog. Built in variants by the lines GlBackend puts before
 /// it: SHADOWS looks the sun up in the shadow map (land only), WAVES moves the vertices like the sea's
-/// surface, and ONE_SHORE with it reads a lone shore the quicker way. The faces are flat, so the sun's
-/// angle is worked out once per corner rather than per pixel.
+/// surface, and SIMPLE_WATER with it leaves out the wash and the glint. The faces are flat, so the sun's angle (and on the water its glint) is worked out once per
+/// corner rather than per pixel, and so is the fog; the water reads its distance from the shore and
+/// how shallow it is from the scene's shore map with one lookup.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,82 +22,79 @@ uniform mat4 uShadowMatrix;
 uniform vec4 uSlotColors[8];
 uniform vec3 uSunDirection;
 uniform vec3 uCamera;
+uniform vec2 uFogRange;
 uniform float uTime;
 uniform vec2 uWaveFade;
-out vec3 vToCamera;
+uniform vec4 uShoreBox;
 out vec4 vColor;
-out vec3 vShadow;
+out float vFog;
 #ifdef WAVES
-out vec3 vWorld;
+out vec2 vWorld;
+out vec2 vShoreUv;
+flat out vec2 vSeaLight;
 #else
+out vec3 vShadow;
 out float vDiffuse;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 toCamera = uCamera - world.xyz;
 #ifdef WAVES
   // Far from the grid's middle the water lies flat: its big far cells would only alias the waves
   vec2 fromMiddle = abs(world.xz - uModel[3].xz);
   float calm = 1.0 - smoothstep(uWaveFade.x, uWaveFade.y, max(fromMiddle.x, fromMiddle.y));
-  world.y += calm * (0.10 * sin(world.x * 0.55 + uTime * 1.3) + 0.07 * sin(world.z * 0.8 + uTime * 1.7)
-                     + 0.04 * sin((world.x + world.z) * 1.9 + uTime * 2.3));
-  vWorld = world.xyz;
+  float a = world.x * 0.55 + uTime * 1.3;
+  float b = world.z * 0.8 + uTime * 1.7;
+  float c = (world.x + world.z) * 1.9 + uTime * 2.3;
+  world.y += calm * (0.10 * sin(a) + 0.07 * sin(b) + 0.04 * sin(c));
+  // The moved surface's slope at this corner gives each facet its light (flat: the facet takes its
+  // last corner's), so no pixel works out a normal of its own
+  float slopeX = calm * (0.055 * cos(a) + 0.076 * cos(c));
+  float slopeZ = calm * (0.056 * cos(b) + 0.076 * cos(c));
+  vec3 n = normalize(vec3(-slopeX, 1.0, -slopeZ));
+  // The sun's glint, to the 80th power by squaring: software GL makes pow() an exp2 of a log2
+  float g = max(dot(reflect(-uSunDirection, n), normalize(toCamera)), 0.0);
+  float g16 = g * g;
+  g16 *= g16;
+  g16 *= g16;
+  g16 *= g16;
+  float g64 = g16 * g16;
+  g64 *= g64;
+  vSeaLight = vec2(max(dot(n, uSunDirection), 0.0), g64 * g16);
+  vWorld = world.xz;
+  vShoreUv = (world.xz - uShoreBox.xy) * uShoreBox.zw;
 #else
   vDiffuse = max(dot(normalize(uNormalMatrix * aNormal), uSunDirection), 0.0);
-#endif
-  vToCamera = uCamera - world.xyz;
-  vColor = aSlot < -0.5 ? aColor : uSlotColors[clamp(int(aSlot + 0.5), 0, 7)];
   vShadow = (uShadowMatrix * world).xyz;
+#endif
+  float fog = clamp((length(toCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  vFog = fog * fog;
+  vColor = aSlot < -0.5 ? aColor : uSlotColors[clamp(int(aSlot + 0.5), 0, 7)];
   gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vToCamera;
 in vec4 vColor;
-in vec3 vShadow;
+in float vFog;
 #ifdef WAVES
-in vec3 vWorld;
+in vec2 vWorld;
+in vec2 vShoreUv;
+flat in vec2 vSeaLight;
 #else
+in vec3 vShadow;
 in float vDiffuse;
 #endif
-uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 #ifdef SHADOWS
 uniform highp sampler2DShadow uShadowMap;
 #endif
 #ifdef WAVES
 uniform float uTime;
-uniform vec4 uShores[24];
-uniform int uShoreCount;
-// Metres from one shore's waterline out to sea (below zero under land)
-float ShoreDistanceTo(vec4 u, vec4 v, vec4 size) {
-  // The land's outline is a rounded rectangle, |x|^4 + |z|^4 = 1 in its own half sizes (metres);
-  // its value over its slope is close to the distance from it, also off the long sides' ends
-  vec2 q = vec2(dot(u.xy, vWorld.xz) + u.z, dot(v.xy, vWorld.xz) + v.z) / size.xy;
-  vec2 q2 = q * q;
-  float r = max(sqrt(sqrt(q2.x * q2.x + q2.y * q2.y)), 0.01);
-  vec2 slope = q2 * q / (size.xy * r * r * r);
-  return (r - 1.0) * inversesqrt(max(dot(slope, slope), 1.0e-8));
-}
-// Metres from the nearest shore's waterline
-float ShoreDistance() {
-#ifdef ONE_SHORE
-  // A software GL fetches a uniform indexed by a loop's counter for every pixel on its own, and runs
-  // a loop's body at least once: at most one shore is read at fixed places instead
-  return uShoreCount > 0 ? ShoreDistanceTo(uShores[0], uShores[1], uShores[2]) : 1.0e4;
-#else
-  // Bounded by the uniform itself, not by a constant: a software GL runs all eight passes of a
-  // constant-bound loop for every pixel, the unused ones masked off
-  float nearest = 1.0e4;
-  for (int i = 0; i < uShoreCount; ++i) {
-    nearest = min(nearest, ShoreDistanceTo(uShores[i * 3], uShores[i * 3 + 1], uShores[i * 3 + 2]));
-  }
-  return nearest;
-#endif
-}
+uniform vec2 uShoreRange;
+uniform sampler2D uShoreMap;
 #endif
 layout(location = 0) out vec4 fragColor;
 float SunLight() {
@@ -111,41 +109,29 @@ float SunLight() {
 }
 void main() {
 #ifdef WAVES
-  // The waves move the vertices, so the facets take the normal of the moved surface
-  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  if (n.y < 0.0) n = -n;
-  float diffuse = max(dot(n, uSunDirection), 0.0);
   // Deep blue out at sea, a light turquoise over the shallows, and a band of foam that laps at the
-  // waterline, broken up so it never reads as a drawn line
-  float shore = ShoreDistance();
-  float shallow = 1.0 - smoothstep(0.0, 10.0, shore);
-  vec3 water = mix(vColor.rgb * vec3(0.6, 0.78, 0.92), vec3(0.3, 0.86, 0.8), shallow * shallow);
-  float ripple = 0.18 * sin(vWorld.x * 1.7 + uTime * 1.1) * sin(vWorld.z * 1.3 - uTime * 0.9);
+  // waterline, broken up so it never reads as a drawn line. The map holds the distance from the shore
+  // (red) and how shallow the water is there (green)
+  vec2 shoreMap = texture(uShoreMap, vShoreUv).rg;
+  float shore = uShoreRange.x + shoreMap.r * uShoreRange.y;
+  vec3 water = mix(vColor.rgb * vec3(0.6, 0.78, 0.92), vec3(0.3, 0.86, 0.8), shoreMap.g);
+#ifdef SIMPLE_WATER
+  // The plain water: a still band of foam, no wash and no glint
+  vec3 surface = mix(water, vec3(0.97, 1.0, 1.0), clamp(1.6 - shore * 1.4, 0.0, 1.0));
+  vec3 color = surface * (uAmbient + uSunColor * vSeaLight.x);
+#else
+  float ripple = 0.18 * sin(vWorld.x * 1.7 + vWorld.y * 1.3 + uTime * 1.1);
   float foam = 1.0 - smoothstep(0.55, 1.15, shore + ripple);
   float swell = fract(uTime * 0.18);
   float wash = (1.0 - smoothstep(0.0, 0.25, abs(shore - 1.2 - swell * 2.2))) * (1.0 - swell) * 0.5;
   vec3 surface = mix(water, vec3(0.97, 1.0, 1.0), max(foam, wash));
+  vec3 color = surface * (uAmbient + uSunColor * vSeaLight.x) + uSunColor * vSeaLight.y * 0.3;
+#endif
 #else
-  float diffuse = vDiffuse;
-  vec3 surface = vColor.rgb;
+  float sun = vDiffuse * mix(0.35, 1.0, SunLight());
+  vec3 color = vColor.rgb * (uAmbient + uSunColor * sun);
 #endif
-  float sun = diffuse * mix(0.35, 1.0, SunLight());
-  vec3 color = surface * (uAmbient + uSunColor * sun);
-  float distance = length(vToCamera);
-#ifdef WAVES
-  // The sun's glint, to the 80th power by squaring: software GL makes pow() an exp2 of a log2
-  float g = max(dot(reflect(-uSunDirection, n), vToCamera / distance), 0.0);
-  float g16 = g * g;
-  g16 *= g16;
-  g16 *= g16;
-  g16 *= g16;
-  float g64 = g16 * g16;
-  g64 *= g64;
-  float glint = g64 * g16;
-  color += uSunColor * glint * 0.3;
-#endif
-  float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog), vColor.a);
+  fragColor = vec4(mix(color, uFogColor, vFog), vColor.a);
 }
 )";
 

@@ -17,6 +17,16 @@ float Footprint(const DrawItem& item) {
   return (high.x - low.x) * (high.z - low.z);
 }
 
+// Wide, low land: the island's ground and beach. The sun stands high, so such ground shades only its
+// own far slopes, which face away from the sun and are dark already; it casts nothing else
+bool IsGround(const DrawItem& item) {
+  Vec3 low(0.0f);
+  Vec3 high(0.0f);
+  TransformBounds(item.model, item.mesh->data.boundsMin, item.mesh->data.boundsMax, low, high);
+  const float narrower = std::min(high.x - low.x, high.z - low.z);
+  return narrower >= StaticBatch::kGroundWidth && high.y - low.y <= narrower * StaticBatch::kGroundFlatness;
+}
+
 }  // namespace
 
 std::vector<size_t> StaticBatch::Update(GlBackend& gl, const std::vector<DrawItem>& items, int64_t frame) {
@@ -62,17 +72,27 @@ void StaticBatch::Rebuild(GlBackend& gl, const std::vector<DrawItem>& items, int
   std::vector<LitVertex> vertices;
   std::vector<uint32_t> indices;
   batchedCount_ = 0;
-  std::vector<std::pair<float, const DrawItem*>> joining;
+  struct Joining {
+    bool ground = false;
+    float footprint = 0.0f;
+    const DrawItem* item = nullptr;
+  };
+  std::vector<Joining> joining;
   for (const DrawItem& item : items) {
     Track& track = tracks_[item.renderer];
     track.batched = track.stillFrames >= kStillFrames && !item.mesh->sea && !item.mesh->data.indices.empty();
-    if (track.batched) joining.emplace_back(Footprint(item), &item);
+    if (track.batched) joining.push_back(Joining{IsGround(item), Footprint(item), &item});
   }
   // Small things first and the wide ground last: the ground's pixels under props, rocks and trees
-  // then fail the depth test before they are shaded, which software GL pays for per pixel
-  std::stable_sort(joining.begin(), joining.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [footprint, joined] : joining) {
-    const DrawItem& item = *joined;
+  // then fail the depth test before they are shaded, which software GL pays for per pixel; and the
+  // shadow casters are the indices before the ground's
+  std::stable_sort(joining.begin(), joining.end(), [](const Joining& a, const Joining& b) {
+    return a.ground != b.ground ? b.ground : a.footprint < b.footprint;
+  });
+  casterIndexCount_ = 0;
+  for (const Joining& joined : joining) {
+    const DrawItem& item = *joined.item;
+    if (!joined.ground) casterIndexCount_ = static_cast<int32_t>(indices.size() + item.mesh->data.indices.size());
     ++batchedCount_;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     const auto base = static_cast<uint32_t>(vertices.size());
@@ -95,8 +115,15 @@ void StaticBatch::Rebuild(GlBackend& gl, const std::vector<DrawItem>& items, int
   ++rebuilds_;
 }
 
+GpuMesh StaticBatch::CasterGeometry() const {
+  GpuMesh casters = gpu_;
+  casters.indexCount = std::min(casterIndexCount_, gpu_.indexCount);
+  return casters;
+}
+
 void StaticBatch::Release(GlBackend& gl) {
   gl.DeleteMesh(gpu_);
+  casterIndexCount_ = 0;
   tracks_.clear();
   batchedCount_ = 0;
 }

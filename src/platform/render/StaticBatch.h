@@ -29,11 +29,17 @@ class StaticBatch {
  public:
   static constexpr int kStillFrames = 10;
   static constexpr int kJoinInterval = 30;
+  /// Still land at least this wide both ways (metres) and at most `kGroundFlatness` of that high is
+  /// ground, which the batch joins last and which casts no shadow.
+  static constexpr float kGroundWidth = 20.0f;
+  static constexpr float kGroundFlatness = 0.25f;
 
   /// Takes this frame's items; returns the indices of those to draw one by one (the rest are in the batch).
   std::vector<size_t> Update(GlBackend& gl, const std::vector<DrawItem>& items, int64_t frame);
   /// The merged geometry (empty when nothing is batched).
   const GpuMesh& Geometry() const { return gpu_; }
+  /// The part of it that casts shadows: everything but the ground.
+  GpuMesh CasterGeometry() const;
   /// Renderers drawn through the batch.
   int BatchedCount() const { return batchedCount_; }
   /// Times the batch was rebuilt so far.
@@ -55,6 +61,7 @@ class StaticBatch {
 
   std::unordered_map<const MeshRenderer*, Track> tracks_;
   GpuMesh gpu_;
+  int32_t casterIndexCount_ = 0;
   int batchedCount_ = 0;
   int64_t lastRebuildFrame_ = -1000000;
   int64_t rebuilds_ = 0;

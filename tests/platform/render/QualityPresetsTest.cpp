@@ -36,7 +36,25 @@ TEST(QualityPresets, TheShippedLevelZeroIsLighterThanLevelOneInEveryKnob) {
     EXPECT_EQ(a.multisampling, b.multisampling);
     EXPECT_FLOAT_EQ(a.renderScale, b.renderScale);
     EXPECT_FLOAT_EQ(a.particleDensity, b.particleDensity);
+    EXPECT_EQ(a.adaptiveScale, b.adaptiveScale);
+    EXPECT_EQ(a.simpleWater, b.simpleWater);
   }
+  // Low is really low: no shadows to draw and the plain water
+  EXPECT_FALSE(low.shadows);
+  EXPECT_TRUE(low.simpleWater);
+  EXPECT_FALSE(high.simpleWater);
+}
+
+TEST(QualityPresets, TheOptionalSwitchesAreReadAndLeftOutTheyKeepTheirDefaults) {
+  const TempDir folder;
+  const auto file = folder.Write("config/quality.json", TwoLevels(
+      R"({"name": "P", "shadows": false, "shadowMapSize": 512, "multisampling": 0, "renderScale": 0.5, "particleDensity": 0.5,
+          "adaptiveScale": false, "simpleWater": true})"));
+  const QualityPresets presets = QualityPresets::Read(file);
+  EXPECT_FALSE(presets.ForLevel(0).adaptiveScale);
+  EXPECT_TRUE(presets.ForLevel(0).simpleWater);
+  EXPECT_TRUE(presets.ForLevel(1).adaptiveScale);
+  EXPECT_FALSE(presets.ForLevel(1).simpleWater);
 }
 
 TEST(QualityPresets, LevelsOutsideTheListTakeTheNearestPreset) {
@@ -92,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "levels[0].renderScale", "number"},
         BadQuality{TwoLevels(R"({"name": "L", "shadows": true, "shadowMapSize": 1024, "multisampling": 0, "renderScale": 0.75, "particleDensity": 1.5})"),
                    "levels[0].particleDensity", "outside"},
+        BadQuality{TwoLevels(R"({"name": "L", "shadows": true, "shadowMapSize": 1024, "multisampling": 0, "renderScale": 0.75, "particleDensity": 0.5, "simpleWater": "yes"})"),
+                   "levels[0].simpleWater", "true or false"},
         BadQuality{TwoLevels(R"({"name": "", "shadows": true, "shadowMapSize": 1024, "multisampling": 0, "renderScale": 0.75, "particleDensity": 0.5})"),
                    "levels[0].name", "non-empty"},
         BadQuality{TwoLevels(R"({"name": "L", "shadow": true, "shadows": true, "shadowMapSize": 1024, "multisampling": 0, "renderScale": 0.75, "particleDensity": 0.5})"),

@@ -28,6 +28,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/object/SceneObject.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/render/GlBackend.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/QualityPresets.h"
@@ -303,9 +304,9 @@ TEST_P(WindowTest, EachQualityLevelDrawsTheIslandWithItsOwnPreset) {
     int sceneHeight;
     int shadowMapSize;
   };
-  // Both shadow maps have about a texel per pixel at this size: the low preset's 1024 and the high
-  // preset's 2048 are cut down to it
-  for (const Case& c : {Case{2000, 405, 720, 768}, Case{8000, 540, 960, 1024}}) {
+  // The high preset's 2048 texels of shadow map are cut down to about a texel per pixel at this size;
+  // the low preset draws without shadows
+  for (const Case& c : {Case{2000, 378, 672, 0}, Case{8000, 540, 960, 1024}}) {
     GameHostOptions options;
     options.memoryMb = c.memoryMb;
     GameHost game(options);
@@ -665,12 +666,12 @@ const char* kHorizonScene = R"({"objects": [
 
 class HorizonTest : public WindowTest {
  protected:
-  dw::Renderer* Start(const std::string& scene = kHorizonScene) {
+  dw::Renderer* Start(const std::string& scene = kHorizonScene, dw::RendererOptions drawing = {}) {
     host.WriteAsset("meshes/Cube.json", R"({"generator": "box", "size": [2, 2, 2]})");
     host.WriteAsset("materials/Red.json", R"({"color": "#d02020"})");
     host.WriteScenes({{"Main", scene}});
     host.Start();
-    dw::Renderer* renderer = AddRenderer(host.engine(), 400, 400);
+    dw::Renderer* renderer = AddRenderer(host.engine(), 400, 400, std::move(drawing));
     if (renderer != nullptr) host.Step(3);
     return renderer;
   }
@@ -762,6 +763,10 @@ TEST_P(WindowTest, WaterFillingTheViewLeavesTheSkyUndrawnAndOnlyThen) {
 }
 
 TEST_P(HorizonTest, UntilTheFirstSceneIsInTheWindowShowsOnlyThePlainColour) {
+  // Shadows at every level, so the shadow map's start can be seen
+  host.WriteAsset("config/quality.json", R"({"levels": [
+    {"name": "A", "shadows": true, "shadowMapSize": 512, "multisampling": 0, "renderScale": 1.0, "particleDensity": 1.0},
+    {"name": "B", "shadows": true, "shadowMapSize": 512, "multisampling": 0, "renderScale": 1.0, "particleDensity": 1.0}]})");
   host.WriteAsset("meshes/Cube.json", R"({"generator": "box", "size": [2, 2, 2]})");
   host.WriteAsset("materials/Red.json", R"({"color": "#d02020"})");
   host.WriteScenes({{"Main", kHorizonScene}});
@@ -967,7 +972,10 @@ TEST_P(HorizonTest, TheQualityFileSetsSamplesScaleAndShadowsAndABrokenOneIsRepor
   host.WriteAsset("config/quality.json", R"({"levels": [
     {"name": "Smooth", "shadows": false, "shadowMapSize": 512, "multisampling": 4, "renderScale": 1.0, "particleDensity": 1.0},
     {"name": "Other", "shadows": true, "shadowMapSize": 512, "multisampling": 0, "renderScale": 0.5, "particleDensity": 1.0}]})");
-  dw::Renderer* renderer = Start();
+  // A software GL pays for every sample as for a pixel: there the preset's samples are asked for
+  dw::RendererOptions sampled;
+  sampled.multisampleInSoftware = true;
+  dw::Renderer* renderer = Start(kHorizonScene, sampled);
   if (renderer == nullptr) GTEST_SKIP() << skipped;
   const dw::RenderStats& stats = renderer->LastFrameStats();
   EXPECT_GT(stats.samples, 0) << "level 0 of this file is multisampled";
@@ -994,9 +1002,24 @@ TEST_P(HorizonTest, ABrokenQualityFileIsReportedAndTheBuiltInPresetsDraw) {
   EXPECT_TRUE(host.log().HasError("quality.json")) << "one clear line about the file";
   const dw::GraphicsPreset low = dw::QualityPresets::BuiltIn().ForLevel(0);
   EXPECT_EQ(static_cast<int>(std::lround(400.0f * low.renderScale)), renderer->LastFrameStats().sceneWidth);
-  EXPECT_EQ(dw::Renderer::ShadowMapSizeFor(low.shadowMapSize, renderer->LastFrameStats().sceneWidth,
-                                           renderer->LastFrameStats().sceneHeight),
+  EXPECT_EQ(low.shadows ? dw::Renderer::ShadowMapSizeFor(low.shadowMapSize, renderer->LastFrameStats().sceneWidth,
+                                                        renderer->LastFrameStats().sceneHeight)
+                        : 0,
             renderer->LastFrameStats().shadowMapSize);
+  EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << "still drawing";
+}
+
+// Multisampling costs a software GL as many pixels as samples: there a multisampled preset draws
+// without, and says so once; a GPU takes the samples
+TEST_P(HorizonTest, AMultisampledPresetTakesNoSamplesOnASoftwareGl) {
+  host.WriteAsset("config/quality.json", R"({"levels": [
+    {"name": "Smooth", "shadows": false, "shadowMapSize": 512, "multisampling": 4, "renderScale": 1.0, "particleDensity": 1.0},
+    {"name": "Other", "shadows": false, "shadowMapSize": 512, "multisampling": 4, "renderScale": 1.0, "particleDensity": 1.0}]})");
+  dw::Renderer* renderer = Start();
+  if (renderer == nullptr) GTEST_SKIP() << skipped;
+  const bool software = dw::GlBackend::SoftwareRasterizer();
+  EXPECT_EQ(software, renderer->LastFrameStats().samples == 0) << dw::GlBackend::Describe();
+  EXPECT_EQ(software ? 1 : 0, host.log().Count("Multisampling off")) << "said once";
   EXPECT_GT(Pixels(renderer->LastFrame()).Share(Region{0.45f, 0.45f, 0.55f, 0.55f}, IsRed), 0.9f) << "still drawing";
 }
 
