@@ -45,12 +45,12 @@ void main() {
   float calm = 1.0 - smoothstep(uWaveFade.x, uWaveFade.y, max(fromMiddle.x, fromMiddle.y));
   float a = world.x * 0.55 + uTime * 1.3;
   float b = world.z * 0.8 + uTime * 1.7;
-  float c = (world.x + world.z) * 1.9 + uTime * 2.3;
-  world.y += calm * (0.10 * sin(a) + 0.07 * sin(b) + 0.04 * sin(c));
+  world.y += calm * (0.10 * sin(a) + 0.07 * sin(b) + 0.04 * sin((world.x + world.z) * 1.9 + uTime * 2.3));
   // The moved surface's slope at this corner gives each facet its light (flat: the facet takes its
-  // last corner's), so no pixel works out a normal of its own
-  float slopeX = calm * (0.055 * cos(a) + 0.076 * cos(c));
-  float slopeZ = calm * (0.056 * cos(b) + 0.076 * cos(c));
+  // last corner's), so no pixel works out a normal of its own. A 4 m facet evens out what is short
+  // beside it: the long swell keeps most of its slope, the middle one some, the shortest none
+  float slopeX = calm * 0.045 * cos(a);
+  float slopeZ = calm * 0.035 * cos(b);
   vec3 n = normalize(vec3(-slopeX, 1.0, -slopeZ));
   // The sun's glint, to the 80th power by squaring: software GL makes pow() an exp2 of a log2
   float g = max(dot(reflect(-uSunDirection, n), normalize(toCamera)), 0.0);
