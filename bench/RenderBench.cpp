@@ -1,6 +1,6 @@
 // Drawing "Level 0" of the real game into an offscreen window (Mesa's software GL), at both quality
 // levels (the memory check at start picks them: 2000 MB gives level 0, 8000 MB level 1) and at a
-// phone's portrait size and a desktop window's.
+// phone's portrait size and a desktop window's, with the render scale held at the preset's and free.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/PlatformTypes.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -24,7 +25,7 @@ struct DrawnGame {
   std::unique_ptr<dw::Engine> engine;
   dw::Renderer* renderer = nullptr;
 
-  DrawnGame(int memoryMb, int width, int height) {
+  DrawnGame(int memoryMb, int width, int height, dw::RendererOptions drawing = {}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     dw::Log::SetEcho(false);
@@ -41,9 +42,9 @@ struct DrawnGame {
     window.width = width;
     window.height = height;
     engine->SetPlatform(dw::SdlPlatform::Open(window));
-    auto drawing = std::make_unique<dw::Renderer>(*engine);
-    renderer = drawing.get();
-    engine->AddModule(std::move(drawing));
+    auto drawn = std::make_unique<dw::Renderer>(*engine, std::move(drawing));
+    renderer = drawn.get();
+    engine->AddModule(std::move(drawn));
     engine->Boot();
     for (int i = 0; i < 300; ++i) engine->RunFrame();
   }
@@ -101,6 +102,31 @@ void BM_FrameLevel0WithFinish(benchmark::State& state) {
   state.counters["quality"] = game.engine->GetDevice().QualityLevel();
 }
 BENCHMARK(BM_FrameLevel0WithFinish)->Apply(QualityArgs)->Unit(benchmark::kMillisecond)->Iterations(100)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The same frames with the render scale left to follow the frame times against a 60 Hz budget, as a
+// player's run does: the frame it settles at, and the scale (the first second of play may also drop
+// the device to the low preset, as it would on a phone this slow)
+void BM_FrameLevel0AdaptiveScale(benchmark::State& state) {
+  dw::RendererOptions drawing;
+  drawing.adaptiveScale = true;
+  DrawnGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                 drawing);
+  game.engine->GetDevice().SetTargetFrameRate(60);
+  // Time to settle: a few measurements of a second each
+  for (int i = 0; i < 8 * dw::RenderScale::kWindowFrames; ++i) {
+    game.engine->RunFrame();
+    game.renderer->FinishGpu();
+  }
+  for (auto _ : state) {
+    game.engine->RunFrame();
+    game.renderer->FinishGpu();
+  }
+  state.counters["renderScale"] = game.renderer->Scale().Current();
+  state.counters["quality"] = game.engine->GetDevice().QualityLevel();
+  state.counters["sceneWidth"] = game.renderer->LastFrameStats().sceneWidth;
+}
+BENCHMARK(BM_FrameLevel0AdaptiveScale)->Apply(QualityArgs)->Unit(benchmark::kMillisecond)->Iterations(100)
     ->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The page's frame on a phone in headless Chromium (390x844 @3, touch, software WebGL): the time between
 // animation frames once the first island plays, with the render scale held at full size and left free
 // to settle, in alternating rounds, with the machine's load beside them. Figures, not checks.
-//   taskset -c 10-14 node bench/web-frame.mjs [--rounds 3] [--seconds 20] [--build build/web]
+//   taskset -c 10-14 node bench/web-frame.mjs [--rounds 3] [--seconds 20] [--build build/web[,other/build]]
+// Several builds (say an older one beside) take their rounds in turn, each served on its own.
 // (taskset pins the browser, which inherits the cores, as the desktop benchmarks are pinned)
 import { readFileSync } from "node:fs";
 import path from "node:path";
@@ -13,8 +14,8 @@ const option = (name, fallback) => {
 };
 const rounds = Number(option("rounds", "3"));
 const seconds = Number(option("seconds", "20"));
-const folder = path.resolve(root, option("build", build));
-if (missing && folder === build) {
+const folders = option("build", build).split(",").map((name) => path.resolve(root, name));
+if (missing && folders.includes(build)) {
   console.log(`web-frame: ${missing}`);
   process.exit(0);
 }
@@ -24,24 +25,25 @@ const median = (list) => {
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
 };
 
-const configs = [
+const configs = folders.flatMap((folder) => [
   { name: "scale held at 1", query: "?render-scale=1" },
   { name: "scale free", query: "" },
-];
+].map((config) => ({ ...config, folder, name: folders.length > 1 ? `${path.relative(root, folder)}: ${config.name}` : config.name })));
 
 const puppeteer = loadPuppeteer();
-const { server, address } = await startServer(folder);
+const servers = new Map();
+for (const folder of folders) servers.set(folder, await startServer(folder));
 const browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
 
 const results = Object.fromEntries(configs.map((c) => [c.name, []]));
 console.log(`web-frame: ${phone.width}x${phone.height} @${phone.deviceScaleFactor}, ${rounds} rounds of ${seconds} s, ` +
-  `build ${path.relative(root, folder) || "."}, load before ${load()}`);
+  `builds ${folders.map((folder) => path.relative(root, folder)).join(", ")}, load before ${load()}`);
 try {
   for (let round = 0; round < rounds; ++round) {
     for (const config of configs) {
       const context = await browser.createBrowserContext();
       const tab = await asPhone(await context.newPage());
-      await tab.goto(address + "/" + config.query);
+      await tab.goto(servers.get(config.folder).address + "/" + config.query);
       await waitForPlay(tab, `${config.name}: the first island in play`, 180);
       // Every animation frame's time for the measured spell; the scale's moves come with the last ones
       const times = await tab.evaluate((spell) => new Promise((resolve) => {
@@ -67,7 +69,7 @@ try {
   }
 } finally {
   await browser.close();
-  server.kill();
+  for (const { server } of servers.values()) server.kill();
 }
 for (const config of configs) {
   const runs = results[config.name];

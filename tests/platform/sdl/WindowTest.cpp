@@ -331,7 +331,8 @@ TEST_P(WindowTest, EachQualityLevelDrawsTheIslandWithItsOwnPreset) {
 }
 
 // The 3D is drawn at the render scale and stretched over the window; the HUD is drawn at full size
-// over it. Held where it is put, or, when asked, moved down by frames that run over their budget
+// over it. Held where it is put, or, when asked, moved down by frames that run over their budget, and
+// a first second far over it drops the device to the low preset
 TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDown) {
   struct Case {
     const char* name;
@@ -364,6 +365,7 @@ TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDow
     if (name == "full" || name == "fixed") {
       EXPECT_EQ(540, stats.sceneWidth);
       EXPECT_EQ(0, renderer->Scale().Changes());
+      EXPECT_EQ(1, game.engine().GetDevice().QualityLevel()) << "a held scale keeps the quality too";
       if (name == "full") full = frame;
       continue;
     }
@@ -375,6 +377,9 @@ TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDow
       EXPECT_NEAR(stats.renderScale * 540.0f, static_cast<float>(stats.sceneWidth), 1.0f);
       EXPECT_GE(stats.renderScale, dw::RenderScale::kLowest);
       EXPECT_TRUE(game.log().Contains("Render scale")) << "a line says where it went";
+      // A first second of play this far over its budget drops the device to the low preset
+      EXPECT_EQ(0, game.engine().GetDevice().QualityLevel());
+      EXPECT_EQ(1, game.log().Count("Quality Low: the first second's frames took"));
     }
     ASSERT_TRUE(full.has_value());
     EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsGreenery), 0.3f) << "the island fills the window";
