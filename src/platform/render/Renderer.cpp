@@ -27,6 +27,7 @@
 #include "platform/render/ShoreMap.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/services/Device.h"
+#include "platform/services/PlayerSettings.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiPass.h"
 #include "platform/seams/Window.h"
@@ -372,7 +373,9 @@ void Renderer::WatchFirstSecond(Engine& engine, double frameMilliseconds, double
   const double middle = firstSecond_[firstSecond_.size() / 2];
   firstSecond_.clear();
   Device& device = engine.GetDevice();
-  // A device too slow for its preset even at the least scale starts over on the lowest one
+  // A device too slow for its preset starts over on the lowest one, unless the player chose a quality
+  const PlayerSettings* settings = engine.FindModule<PlayerSettings>();
+  if (settings != nullptr && settings->Quality()) return;
   if (middle <= budgetMilliseconds * kSlowFirstSecond || device.QualityLevel() <= 0) return;
   device.SetQualityLevel(0);
   char line[160];

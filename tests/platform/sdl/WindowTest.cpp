@@ -338,7 +338,11 @@ TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDow
     const char* name;
     dw::RendererOptions drawing;
     int targetFrameRate;
+    bool playerChoseHigh = false;
   };
+  // A player who chose the high quality in the pause panel keeps it however slow the start
+  dw::test::TempDir chosen;
+  chosen.Write("settings.json", R"({"game": {"quality": "high"}})");
   dw::RendererOptions half;
   half.fixedScale = 0.5f;
   dw::RendererOptions adaptive;
@@ -349,10 +353,11 @@ TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDow
   std::optional<Pixels> full;
   // A budget of a millisecond: every frame of the software GL runs over it
   for (const Case& c : {Case{"full", {}, 60}, Case{"half", half, 60}, Case{"fixed", heldDespiteSlowFrames, 1000},
-                        Case{"adaptive", adaptive, 1000}}) {
+                        Case{"adaptive", adaptive, 1000}, Case{"chosen", adaptive, 1000, true}}) {
     SCOPED_TRACE(c.name);
     GameHostOptions options;
     options.memoryMb = 8000;
+    if (c.playerChoseHigh) options.dataFrom = chosen.Path();
     GameHost game(options);
     dw::Renderer* renderer = PlayLevel0(game, 540, 960, c.drawing);
     if (renderer == nullptr) GTEST_SKIP() << skipped;
@@ -378,8 +383,8 @@ TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDow
       EXPECT_GE(stats.renderScale, dw::RenderScale::kLowest);
       EXPECT_TRUE(game.log().Contains("Render scale")) << "a line says where it went";
       // A first second of play this far over its budget drops the device to the low preset
-      EXPECT_EQ(0, game.engine().GetDevice().QualityLevel());
-      EXPECT_EQ(1, game.log().Count("Quality Low: the first second's frames took"));
+      EXPECT_EQ(c.playerChoseHigh ? 1 : 0, game.engine().GetDevice().QualityLevel());
+      EXPECT_EQ(c.playerChoseHigh ? 0 : 1, game.log().Count("Quality Low: the first second's frames took"));
     }
     ASSERT_TRUE(full.has_value());
     EXPECT_GT(frame.Share(Region{0.0f, 0.0f, 1.0f, 1.0f}, IsGreenery), 0.3f) << "the island fills the window";
