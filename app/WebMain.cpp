@@ -320,8 +320,9 @@ int main() {
   std::string error;
   auto line = dw::CommandLine::Parse(args, error);
   if (!line) return Refuse("driftwood: the page's address asks for something unknown: " + error);
-  if (line->headless || line->editor || line->reminders || !line->inputFile.empty() || !line->screenshots.empty()) {
-    return Refuse("driftwood: the browser build plays in the page only (no headless, editor, reminders, input files or screenshots)");
+  if (line->headless || line->editor || line->reminders || !line->inputFile.empty() || !line->recordFile.empty() ||
+      !line->screenshots.empty()) {
+    return Refuse("driftwood: the browser build plays in the page only (no headless, editor, reminders, input files, recordings or screenshots)");
   }
 
   dw::EngineOptions options;

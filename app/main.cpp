@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/render/Renderer.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -171,13 +173,24 @@ int main(int argc, char** argv) {
   }
   // The play bot plays island after island, as a tireless player would
   if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland(), false));
+  // A recorded session's script also carries the clock steps of its frames
+  dw::ScriptedInput* script = nullptr;
   if (!line->inputFile.empty()) {
     try {
-      engine.AddModule(dw::ScriptedInput::Load(line->inputFile));
+      script = &static_cast<dw::ScriptedInput&>(engine.AddModule(dw::ScriptedInput::Load(line->inputFile)));
     } catch (const dw::LoadError& refused) {
       dw::Log::Error(std::string("Refused input file: ") + refused.what());
       return 2;
     }
+  }
+  if (!line->recordFile.empty()) {
+    std::string problem;
+    auto recorder = dw::InputRecorder::Open(engine, line->recordFile, problem);
+    if (!recorder) {
+      std::fprintf(stderr, "driftwood: --record cannot write the session's input: %s\n", problem.c_str());
+      return 2;
+    }
+    engine.AddModule(std::move(recorder));
   }
 
   if (!line->headless) {
@@ -225,7 +238,9 @@ int main(int argc, char** argv) {
     }
     // The platform's clock: fixed headless; with a window real time capped at the target rate (the
     // engine clamps a long frame and steps physics at its fixed rate from the elapsed time)
-    engine.RunFrame(engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate()));
+    const double step = engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate());
+    const std::optional<double> recorded = script != nullptr ? script->StepForNextFrame(engine) : std::nullopt;
+    engine.RunFrame(recorded.value_or(step));
   }
   // A normal quit: every component gets its disabled call, so progress is saved
   engine.Shutdown();

@@ -290,16 +290,19 @@ void PlayBot::Release() {
 }
 
 void PlayBot::Record(ScriptedInput::Event::Kind kind, Vec2 position) {
-  Input& input = engine_->GetInput();
+  // The bot's finger is a scripted hand: it goes into the frame's input queue as a script's would
+  using Kind = InputEvent::Kind;
+  using Device = InputEvent::Device;
+  InputQueue& queue = engine_->GetInputQueue();
   switch (kind) {
     case ScriptedInput::Event::Kind::PointerDown:
-      input.PressPointer(position);
+      queue.Push(InputEvent::Pointer(Kind::PointerDown, Device::Script, 0, position));
       break;
     case ScriptedInput::Event::Kind::PointerMove:
-      input.MovePointer(position);
+      queue.Push(InputEvent::Pointer(Kind::PointerMove, Device::Script, 0, position));
       break;
     default:
-      input.ReleasePointer();
+      queue.Push(InputEvent::Pointer(Kind::PointerUp, Device::Script, 0));
       break;
   }
   pointer_ = position;
@@ -312,24 +315,6 @@ void PlayBot::Record(ScriptedInput::Event::Kind kind, Vec2 position) {
   recorded_.push_back(event);
 }
 
-void PlayBot::WriteScript(const std::filesystem::path& file) const {
-  std::ofstream out(file);
-  if (!out) throw std::runtime_error("cannot write " + file.string());
-  for (const ScriptedInput::Event& event : recorded_) {
-    out << "{\"frame\": " << event.frame << ", \"pointer\": ";
-    switch (event.kind) {
-      case ScriptedInput::Event::Kind::PointerDown:
-        out << "\"down\", \"x\": " << event.position.x << ", \"y\": " << event.position.y;
-        break;
-      case ScriptedInput::Event::Kind::PointerMove:
-        out << "\"move\", \"x\": " << event.position.x << ", \"y\": " << event.position.y;
-        break;
-      default:
-        out << "\"up\"";
-        break;
-    }
-    out << "}\n";
-  }
-}
+void PlayBot::WriteScript(const std::filesystem::path& file) const { ScriptedInput::WriteScript(file, recorded_); }
 
 }  // namespace dw::game

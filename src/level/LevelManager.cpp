@@ -49,14 +49,14 @@ void LevelManager::OnFrame(float deltaTime) {
   // A player's keyboard must not skip the island: the keys are for the editor and --test-keys runs
   if (!GetEngine().GetDevice().TestKeys()) return;
   const dw::Input& input = GetEngine().GetInput();
-  if (input.KeyDown("Z")) {
+  if (input.KeyDown(dw::Key::Z)) {
     const int current = HCService::Data().levelProgress;
     if (current >= 0 && static_cast<size_t>(current) < levelChains.size() && levelChains[static_cast<size_t>(current)]) {
       levelChains[static_cast<size_t>(current)]->ChainCompleted();
     }
   }
-  if (input.KeyDown("X")) LevelFinished();
-  if (input.KeyDown("R")) HCService::instance->sceneService->LoadAllScenes();
+  if (input.KeyDown(dw::Key::X)) LevelFinished();
+  if (input.KeyDown(dw::Key::R)) HCService::instance->sceneService->LoadAllScenes();
 }
 
 void LevelManager::PrepareLevel() {

@@ -20,7 +20,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::Usage() {
   return "usage: driftwood [--headless] [--frames N] [--seed N] [--data-dir DIR] [--assets DIR]\n"
-         "                 [--first-scene NAME] [--memory-mb N] [--input FILE] [--autoplay]\n"
+         "                 [--first-scene NAME] [--memory-mb N] [--input FILE] [--record FILE] [--autoplay]\n"
          "                 [--window WxH] [--fullscreen] [--gles] [--uncapped] [--render-scale S]\n"
          "                 [--screenshot FRAME:FILE]\n"
          "                 [--editor] [--test-keys] [--reminders] [--help] [--version]\n"
@@ -34,6 +34,8 @@ std::string CommandLine::Usage() {
          "  --first-scene NAME     load this scene of the build list first instead of the first one\n"
          "  --memory-mb N          report N megabytes of system memory instead of the machine's\n"
          "  --input FILE           play scripted pointer and key input from a JSON-lines file\n"
+         "                         (x to the right and y up, in pixels from the screen's bottom-left corner)\n"
+         "  --record FILE          write this session's input out as such a file; --input FILE plays it again\n"
          "  --autoplay             let the play bot steer\n"
          "  --window WxH           window size in pixels (default 540x960)\n"
          "  --fullscreen           full-screen window\n"
@@ -114,6 +116,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
       }
       line.renderScale = scale;
+    } else if (arg == "--record") {
+      if (!value(text)) return std::nullopt;
+      if (text.empty()) {
+        error = "--record needs the name of a file to write the session's input to";
+        return std::nullopt;
+      }
+      line.recordFile = text;
     } else if (arg == "--uncapped") {
       line.uncapped = true;
     } else if (arg == "--autoplay") {

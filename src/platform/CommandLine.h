@@ -22,6 +22,8 @@ struct CommandLine {
   bool firstSceneGiven = false;
   std::optional<int> memoryMb;
   std::filesystem::path inputFile;
+  /// --record FILE: the session's input is written out as an input script.
+  std::filesystem::path recordFile;
   bool autoplay = false;
   bool uncapped = false;
   /// --render-scale S: the 3D drawn at this share of the window's size, held whatever the frames take.

@@ -141,7 +141,10 @@ void Engine::RunFrame(double delta) {
   input_.BeginFrame();
   // Step 1, input: the modules' sources (scripted input, the play bot), then the window's events
   for (auto& module : modules_) module->BeginFrame(*this);
-  platform_->PumpEvents(*this);
+  platform_->PumpEvents(inputQueue_, platformEvents_);
+  DeliverInput();
+  // Step 2: the UI's presses run here, out of the event pump, so a click sees the whole frame's input
+  for (auto& module : modules_) module->DeliverUiPresses(*this);
   if (clock_.Frame() > 0) physicsAccumulator_ += delta;
   RunPhysics();
   world_.RunStarts();
@@ -156,9 +159,20 @@ void Engine::RunCoveredFrame() {
   clock_.Hold();
   input_.BeginFrame();
   for (auto& module : modules_) module->BeginFrame(*this);
-  platform_->PumpEvents(*this);
+  platform_->PumpEvents(inputQueue_, platformEvents_);
+  DeliverInput();
+  for (auto& module : modules_) module->DeliverUiPresses(*this);
   for (auto& module : modules_) module->LateFrame(*this);
   for (auto& module : modules_) module->EndFrame(*this);
+}
+
+void Engine::DeliverInput() {
+  // One set of pointer rules for every port; what a script or the bot says is the pointer as it stands
+  if (!inputTap_) {
+    pointerArbiter_.Deliver(inputQueue_, input_);
+    return;
+  }
+  pointerArbiter_.Deliver(inputQueue_, input_, [this](const InputEvent& event) { inputTap_(event, covered_); });
 }
 
 void Engine::SetCovered(bool covered) {

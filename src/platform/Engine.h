@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/seams/ApplicationEvents.h"
 #include "platform/object/AssetCache.h"
 #include "platform/object/FailurePolicy.h"
 #include "platform/seams/Clock.h"
 #include "platform/services/Device.h"
 #include "platform/seams/EngineModule.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputQueue.h"
+#include "platform/input/PointerArbiter.h"
 #include "platform/base/Log.h"
 #include "platform/seams/Platform.h"
 #include "platform/base/Random.h"
@@ -64,6 +67,12 @@ class Engine {
   Device& GetDevice() { return device_; }
   Random& GetRandom() { return random_; }
   Input& GetInput() { return input_; }
+  /// The frame's raw input: sources (scripted input, the play bot, tests) push their events here in frame
+  /// step 1, before the platform's window events; the engine then delivers them all to `GetInput`.
+  InputQueue& GetInputQueue() { return inputQueue_; }
+  /// Sees every event as it is delivered to `GetInput` (after the pointer rules), with whether the game
+  /// is covered then; the session recorder listens here. An empty function listens to nothing.
+  void SetInputTap(std::function<void(const InputEvent&, bool covered)> tap) { inputTap_ = std::move(tap); }
   /// The key-value store in the data folder, opened on first use; one in memory when the folder or its store
   /// can't be used (with an error line), so play goes on.
   KeyValueStore& Store();
@@ -194,6 +203,7 @@ class Engine {
 
  private:
   void RunCoveredFrame();
+  void DeliverInput();
   void RunPhysics();
   void RunFrameTicks();
   void RunEndOfFrame();
@@ -207,6 +217,22 @@ class Engine {
   Device device_;
   Random random_;
   Input input_;
+  InputQueue inputQueue_;
+  PointerArbiter pointerArbiter_;
+  std::function<void(const InputEvent&, bool)> inputTap_;
+  /// What the platform tells the engine besides input.
+  class PlatformEvents : public ApplicationEvents {
+   public:
+    explicit PlatformEvents(Engine& engine) : engine_(engine) {}
+    void RequestQuit(int exitCode) override { engine_.RequestQuit(exitCode); }
+    void SetApplicationPaused(bool paused) override { engine_.SetApplicationPaused(paused); }
+    void SetScreen(Vec2 pixels, float pointScale) override { engine_.input_.SetScreenSize(pixels, pointScale); }
+    void SetSafeArea(const ScreenInsets& safeArea) override { engine_.input_.SetSafeArea(safeArea); }
+
+   private:
+    Engine& engine_;
+  };
+  PlatformEvents platformEvents_{*this};
   /// Outlives the modules, so the renderer frees its GL objects while the window's context lives.
   std::unique_ptr<Platform> platform_;
   World world_;

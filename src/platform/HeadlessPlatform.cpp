@@ -22,7 +22,10 @@ class NoTextRasterizer : public TextRasterizer {
 
 }  // namespace
 
-void HeadlessPlatform::PumpEvents(Engine& engine) { (void)engine; }
+void HeadlessPlatform::PumpEvents(InputQueue& input, ApplicationEvents& application) {
+  (void)input;
+  (void)application;
+}
 
 std::unique_ptr<AudioBackend> HeadlessPlatform::OpenAudio(std::string& error) {
   (void)error;

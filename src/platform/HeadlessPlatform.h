@@ -27,7 +27,7 @@ class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(HeadlessReaders readers = {}) : readers_(std::move(readers)) {}
   /// Nothing arrives.
-  void PumpEvents(Engine& engine) override;
+  void PumpEvents(InputQueue& input, ApplicationEvents& application) override;
   /// Exactly `targetStep`, at once.
   double FrameStep(double targetStep) override { return targetStep; }
   /// Always nullptr.

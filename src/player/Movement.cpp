@@ -78,7 +78,7 @@ void Movement::OnFrame(float deltaTime) {
     pointerAtChange_ = pointer;
   }
 
-  if (input.KeyDown("S")) {
+  if (input.KeyDown(dw::Key::S)) {
     const int number = engine.GetRandom().RangeExclusive(0, 1000);
     engine.GetDevice().CaptureScreenshot(std::to_string(number) + ".png");
   }

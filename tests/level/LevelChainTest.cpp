@@ -122,7 +122,7 @@ class LevelChainTest : public ::testing::Test {
     ScriptedInput::Event event;
     event.frame = rig().engine().FrameCount() + 1;
     event.kind = ScriptedInput::Event::Kind::Key;
-    event.key = key;
+    event.key = KeyFromName(key);
     rig().engine().AddModule(std::make_unique<ScriptedInput>(std::vector<ScriptedInput::Event>{event}));
     rig().Step(2);
   }

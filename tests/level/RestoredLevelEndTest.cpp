@@ -53,9 +53,9 @@ float Walk(GameHost& game) {
   using Event = ScriptedInput::Event;
   const int64_t now = game.engine().FrameCount() + 1;
   std::vector<Event> events(3);
-  events[0] = Event{now, Event::Kind::PointerDown, true, Vec2(270.0f, 300.0f), ""};
-  events[1] = Event{now + 1, Event::Kind::PointerMove, true, Vec2(270.0f, 420.0f), ""};
-  events[2] = Event{now + 60, Event::Kind::PointerUp, false, Vec2(0.0f, 0.0f), ""};
+  events[0] = Event{now, Event::Kind::PointerDown, true, Vec2(270.0f, 300.0f), Key::None};
+  events[1] = Event{now + 1, Event::Kind::PointerMove, true, Vec2(270.0f, 420.0f), Key::None};
+  events[2] = Event{now + 60, Event::Kind::PointerUp, false, Vec2(0.0f, 0.0f), Key::None};
   game.engine().AddModule(std::make_unique<ScriptedInput>(std::move(events)));
   const Vec3 start = Player().transform.Position();
   game.Step(64);

@@ -84,20 +84,22 @@ T& Require(T* found, const char* what) {
 }  // namespace
 
 void TouchPad::Press(Vec2 position) {
-  pending_.push_back([position](Input& input) { input.PressPointer(position); });
+  pending_.push_back(InputEvent::Pointer(InputEvent::Kind::PointerDown, InputEvent::Device::Script, 0, position));
 }
 void TouchPad::Move(Vec2 position) {
-  pending_.push_back([position](Input& input) { input.MovePointer(position); });
+  pending_.push_back(InputEvent::Pointer(InputEvent::Kind::PointerMove, InputEvent::Device::Script, 0, position));
 }
 void TouchPad::Release() {
-  pending_.push_back([](Input& input) { input.ReleasePointer(); });
+  pending_.push_back(InputEvent::Pointer(InputEvent::Kind::PointerUp, InputEvent::Device::Script, 0));
 }
-void TouchPad::Key(std::string name) {
-  pending_.push_back([name](Input& input) { input.PressKey(name); });
+void TouchPad::Key(const std::string& name) {
+  const dw::Key key = KeyFromName(name);
+  if (key == dw::Key::None) throw std::logic_error("TouchPad.Key: '" + name + "' names no key; use \"Z\", \"Space\", ...");
+  pending_.push_back(InputEvent::KeyPress(key));
 }
 void TouchPad::BeginFrame(Engine& engine) {
   while (!pending_.empty()) {
-    pending_.front()(engine.GetInput());
+    engine.GetInputQueue().Push(pending_.front());
     pending_.pop_front();
   }
 }

@@ -30,7 +30,7 @@ class SceneObject;
 
 namespace dw::test {
 
-/// Feeds pointer and key input at the start of the next frame, after the engine cleared the last one's.
+/// Feeds pointer and key input, as a scripted hand, into the next frame's input queue.
 class TouchPad : public EngineModule {
  public:
   /// The pointer goes down at `position` in the next frame.
@@ -39,13 +39,13 @@ class TouchPad : public EngineModule {
   void Move(Vec2 position);
   /// The pointer goes up in the next frame.
   void Release();
-  /// A key goes down in the next frame.
-  void Key(std::string name);
+  /// A key, named as input scripts name it ("Z", "Space"), goes down in the next frame.
+  void Key(const std::string& name);
 
   void BeginFrame(Engine& engine) override;
 
  private:
-  std::deque<std::function<void(Input&)>> pending_;
+  std::deque<InputEvent> pending_;
 };
 
 /// What the test island holds besides the hub, the ground, the spawn point and the player.

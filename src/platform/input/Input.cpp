@@ -5,7 +5,7 @@
 
 namespace dw {
 
-bool Input::KeyDown(std::string_view key) const {
+bool Input::KeyDown(Key key) const {
   return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
@@ -71,8 +71,29 @@ void Input::ReleasePointer() {
   held_ = false;
 }
 
-void Input::PressKey(std::string key) {
-  if (!covered_) keys_.push_back(std::move(key));
+void Input::PressKey(Key key) {
+  if (!covered_ && key != Key::None) keys_.push_back(key);
+}
+
+void Input::Apply(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::PointerDown:
+      PressPointer(event.position);
+      break;
+    case InputEvent::Kind::PointerMove:
+      MovePointer(event.position);
+      break;
+    case InputEvent::Kind::PointerUp:
+      if (event.hasPosition) MovePointer(event.position);
+      ReleasePointer();
+      break;
+    case InputEvent::Kind::PointerCancel:
+      ReleasePointer();
+      break;
+    case InputEvent::Kind::KeyDown:
+      PressKey(event.key);
+      break;
+  }
 }
 
 }  // namespace dw

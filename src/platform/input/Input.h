@@ -1,16 +1,17 @@
 #pragma once
 #include <functional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/Key.h"
 #include "platform/input/ScreenInsets.h"
 
 namespace dw {
 
 /// What the player's hands did this frame: the primary pointer (mouse or first finger) and keys.
-/// Input sources fill it at the start of each frame; the game only reads it.
+/// The engine fills it at the start of each frame from the frame's `InputQueue`, through the pointer
+/// rules (`PointerArbiter`); the game only reads it.
 class Input {
  public:
   /// The pointer went down this frame.
@@ -23,8 +24,8 @@ class Input {
   bool PointerConsumedByUi() const { return consumedByUi_; }
   /// Pointer position in screen pixels, origin at the bottom left.
   Vec2 PointerPosition() const { return position_; }
-  /// The key (a name such as "R", "Z", "Space") went down this frame.
-  bool KeyDown(std::string_view key) const;
+  /// The key went down this frame.
+  bool KeyDown(Key key) const;
   /// Screen size in pixels.
   Vec2 ScreenSize() const { return screen_; }
   /// Pixels per point. The 2D screen is laid out in points, so a HUD chip or a button keeps its size
@@ -46,6 +47,9 @@ class Input {
 
   /// Clears the this-frame flags; called once at the start of every frame.
   void BeginFrame();
+  /// Applies one event of the pointer (as `PointerArbiter` resolved it) or a key: down, move, up (moving
+  /// first when it has a position), cancel (an up where the pointer is), key.
+  void Apply(const InputEvent& event);
   /// A source reports the pointer going down at a position; after a release in the same frame the frame
   /// reports the press alone (the pointer is down again).
   void PressPointer(Vec2 position);
@@ -53,8 +57,8 @@ class Input {
   void MovePointer(Vec2 position);
   /// A source reports the pointer going up.
   void ReleasePointer();
-  /// A source reports a key going down.
-  void PressKey(std::string key);
+  /// A source reports a key going down (`Key::None` is dropped).
+  void PressKey(Key key);
   /// Installs what a press goes through first (the UI pointer module's button hit test); it
   /// returns true when the UI took the press. An empty function takes none.
   void SetUiPressHandler(std::function<bool(Vec2)> handler) { uiPressHandler_ = std::move(handler); }
@@ -80,7 +84,7 @@ class Input {
   Vec2 screen_{540.0f, 960.0f};
   float pointScale_ = 1.0f;
   ScreenInsets safeArea_;
-  std::vector<std::string> keys_;
+  std::vector<Key> keys_;
 };
 
 }  // namespace dw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -11,7 +12,7 @@
 
 #include "platform/Engine.h"
 #include "platform/base/JsonFile.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputQueue.h"
 #include "platform/object/JsonNumber.h"
 #include "platform/base/LoadError.h"
 
@@ -39,8 +40,8 @@ class LineReader {
     if (!line.is_object()) Fail("", "expected an object like {\"frame\": 10, \"pointer\": \"down\", \"x\": 0, \"y\": 0}");
     for (auto it = line.begin(); it != line.end(); ++it) {
       const std::string& key = it.key();
-      if (key != "frame" && key != "pointer" && key != "key" && key != "x" && key != "y") {
-        Fail(key, "unknown key (expected frame, pointer, key, x, y)");
+      if (key != "frame" && key != "pointer" && key != "key" && key != "x" && key != "y" && key != "step") {
+        Fail(key, "unknown key (expected frame, pointer, key, x, y, step)");
       }
     }
 
@@ -52,18 +53,36 @@ class LineReader {
     }
     const bool hasPointer = line.contains("pointer");
     const bool hasKey = line.contains("key");
-    if (hasPointer == hasKey) Fail("", "a line needs exactly one of \"pointer\" and \"key\"");
+    const bool hasStep = line.contains("step");
+    if (int{hasPointer} + int{hasKey} + int{hasStep} != 1) {
+      Fail("", "a line needs exactly one of \"pointer\", \"key\" and \"step\"");
+    }
     const bool hasX = line.contains("x");
     const bool hasY = line.contains("y");
     if (hasX != hasY) Fail(hasX ? "y" : "x", "a position needs both x and y");
 
+    if (hasStep) {
+      if (hasX) Fail("x", "a step line has no position");
+      const nlohmann::json& step = line["step"];
+      // The engine never steps a frame by more than a quarter of a second, nor by nothing
+      const double seconds = step.is_number() ? step.get<double>() : 0.0;
+      if (!step.is_number() || !(seconds > 0.0 && seconds <= 0.25)) {
+        Fail("step", "expected the frame's clock step in seconds, above 0 and at most 0.25");
+      }
+      event.kind = ScriptedInput::Event::Kind::Step;
+      event.step = seconds;
+      return event;
+    }
     if (hasKey) {
-      if (!line["key"].is_string() || line["key"].get<std::string>().empty()) {
-        Fail("key", "expected a key name such as \"R\" or \"Space\"");
+      const nlohmann::json& name = line["key"];
+      const dw::Key key = name.is_string() ? KeyFromName(name.get<std::string>()) : dw::Key::None;
+      if (key == dw::Key::None) {
+        Fail("key", "expected a key name: \"A\" to \"Z\", \"0\" to \"9\", \"Space\", \"Return\", \"Escape\", "
+                    "\"Tab\", \"Backspace\", \"Left\", \"Right\", \"Up\" or \"Down\"");
       }
       if (hasX) Fail("x", "a key event has no position");
       event.kind = ScriptedInput::Event::Kind::Key;
-      event.key = line["key"].get<std::string>();
+      event.key = key;
       return event;
     }
 
@@ -184,24 +203,69 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Read(std::istream& in, const std::
   return std::make_unique<ScriptedInput>(std::move(events));
 }
 
+std::string ScriptedInput::FormatLine(const Event& event) {
+  // Nine digits give a float back exactly, seventeen a double: a recorded session replays to the bit
+  const auto number = [](double value, int digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return std::string(text);
+  };
+  const auto at = [&](Vec2 position) {
+    return ", \"x\": " + number(position.x, 9) + ", \"y\": " + number(position.y, 9);
+  };
+  std::string line = "{\"frame\": " + std::to_string(event.frame) + ", ";
+  switch (event.kind) {
+    case Event::Kind::PointerDown: return line + "\"pointer\": \"down\"" + at(event.position) + "}";
+    case Event::Kind::PointerMove: return line + "\"pointer\": \"move\"" + at(event.position) + "}";
+    case Event::Kind::PointerUp:
+      return line + "\"pointer\": \"up\"" + (event.hasPosition ? at(event.position) : std::string()) + "}";
+    case Event::Kind::Key: return line + "\"key\": \"" + std::string(KeyName(event.key)) + "\"}";
+    case Event::Kind::Step: return line + "\"step\": " + number(event.step, 17) + "}";
+  }
+  return line + "}";
+}
+
+void ScriptedInput::WriteScript(const std::filesystem::path& file, const std::vector<Event>& events) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write the input script " + file.string());
+  for (const Event& event : events) out << FormatLine(event) << '\n';
+  out.flush();
+  if (!out) throw std::runtime_error("cannot write the input script " + file.string());
+}
+
+std::optional<double> ScriptedInput::StepForNextFrame(const Engine& engine) const {
+  if (engine.Covered()) return std::nullopt;
+  const int64_t frame = engine.GetClock().Started() ? engine.FrameCount() + 1 : 0;
+  const auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                      [](const Event& event, int64_t wanted) { return event.frame < wanted; });
+  for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+    if (it->kind == Event::Kind::Step) return it->step;
+  }
+  return std::nullopt;
+}
+
 void ScriptedInput::BeginFrame(Engine& engine) {
-  Input& input = engine.GetInput();
+  InputQueue& queue = engine.GetInputQueue();
   const int64_t frame = engine.FrameCount();
+  using Kind = InputEvent::Kind;
+  using Device = InputEvent::Device;
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const Event& event = events_[next_++];
     switch (event.kind) {
       case Event::Kind::PointerDown:
-        input.PressPointer(event.position);
+        queue.Push(InputEvent::Pointer(Kind::PointerDown, Device::Script, 0, event.position));
         break;
       case Event::Kind::PointerMove:
-        input.MovePointer(event.position);
+        queue.Push(InputEvent::Pointer(Kind::PointerMove, Device::Script, 0, event.position));
         break;
       case Event::Kind::PointerUp:
-        if (event.hasPosition) input.MovePointer(event.position);
-        input.ReleasePointer();
+        queue.Push(event.hasPosition ? InputEvent::Pointer(Kind::PointerUp, Device::Script, 0, event.position)
+                                     : InputEvent::Pointer(Kind::PointerUp, Device::Script, 0));
         break;
       case Event::Kind::Key:
-        input.PressKey(event.key);
+        queue.Push(InputEvent::KeyPress(event.key));
+        break;
+      case Event::Kind::Step:
         break;
     }
   }

@@ -1,38 +1,37 @@
 #pragma once
-#include <cstdint>
-
 #include "platform/base/Math.h"
+
+union SDL_Event;
 
 namespace dw {
 
-class Input;
+class ApplicationEvents;
+class InputQueue;
 
-/// Turns SDL window events into the game's input: the left mouse button or the first finger is the
-/// primary pointer, key presses become key names ("R", "Space", "Escape"), window resizes set the screen
-/// size. Positions come out in pixels from the bottom-left corner.
+/// Turns SDL's window events into raw input events: mouse buttons and motion, fingers and keys (as
+/// `Key`; keys the game has no name for are dropped) into the input queue, in pixels from the
+/// bottom-left corner; window resizes to the application as the screen's size. Which mouse button or
+/// finger is the pointer is for the pointer rules (`PointerArbiter`) to say.
 ///
-/// `SdlPlatform` polls SDL at the start of each frame (after the engine has cleared the this-frame
-/// flags) and hands every event to `HandleEvent`. SDL's synthetic mouse events made from touches (and
-/// touch events made from the mouse) are skipped, so each press counts once.
+/// `SdlPlatform` polls SDL at the start of each frame and hands every event to `HandleEvent`. SDL's
+/// synthetic mouse events made from touches (and touch events made from the mouse) are skipped, so each
+/// press counts once.
 class SdlInput {
  public:
-  /// Feeds `input`, which must outlive this object.
-  explicit SdlInput(Input& input) : input_(&input) {}
-
-  /// Handles one event; `sdlEvent` points at an `SDL_Event`. Events of no interest are ignored.
-  void HandleEvent(const void* sdlEvent);
-  /// The window's size in SDL window units and in pixels (they differ on high-density screens).
-  void SetWindowSize(Vec2 windowSize, Vec2 pixelSize);
+  /// Handles one event; events of no interest are ignored.
+  void HandleEvent(const SDL_Event& event, InputQueue& queue, ApplicationEvents& application);
+  /// The window's size in SDL window units and in pixels (they differ on high-density screens), told to
+  /// `application` as the screen's.
+  void SetWindowSize(Vec2 windowSize, Vec2 pixelSize, ApplicationEvents& application);
+  /// The pixel size last told.
+  Vec2 PixelSize() const { return pixelSize_; }
 
  private:
   Vec2 ToPixels(float windowX, float windowY) const;
 
-  Input* input_ = nullptr;
   /// Pixels per SDL window unit on each axis.
   Vec2 pixelScale_{1.0f, 1.0f};
-  bool mouseHeld_ = false;
-  bool fingerHeld_ = false;
-  int64_t fingerId_ = 0;
+  Vec2 pixelSize_{0.0f, 0.0f};
 };
 
 }  // namespace dw

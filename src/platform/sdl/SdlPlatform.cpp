@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/Engine.h"
+#include "platform/seams/ApplicationEvents.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlMixerBackend.h"
@@ -19,7 +19,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowOptions& options) {
 }
 
 SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
-    : rumble_(std::make_unique<SdlRumble>()), window_(std::move(window)) {}
+    : rumble_(std::make_unique<SdlRumble>()), window_(std::move(window)), input_(std::make_unique<SdlInput>()) {}
 
 SdlPlatform::~SdlPlatform() {
   // The controller goes before the window takes SDL's subsystems down with it
@@ -31,12 +31,12 @@ SdlPlatform::~SdlPlatform() {
 
 Window* SdlPlatform::GetWindow() { return window_.get(); }
 
-void SdlPlatform::ReportSize(Engine& engine) {
-  if (!input_) input_ = std::make_unique<SdlInput>(engine.GetInput());
-  input_->SetWindowSize(window_->Size(), window_->PixelSize());
+void SdlPlatform::ReportSize(ApplicationEvents& application) {
+  sizeReported_ = true;
+  input_->SetWindowSize(window_->Size(), window_->PixelSize(), application);
 }
 
-void SdlPlatform::PumpEvents(Engine& engine) {
+void SdlPlatform::PumpEvents(InputQueue& input, ApplicationEvents& application) {
   SDL_Event event;
   if (!window_) {
     // No window to take input for: only the controllers' comings and goings (the rest of their queue is dropped)
@@ -46,12 +46,12 @@ void SdlPlatform::PumpEvents(Engine& engine) {
     }
     return;
   }
-  if (!input_) ReportSize(engine);
+  if (!sizeReported_) ReportSize(application);
   while (SDL_PollEvent(&event) != 0) {
     rumble_->HandleEvent(event);
-    input_->HandleEvent(&event);
+    input_->HandleEvent(event, input, application);
     if (event.type == SDL_QUIT) {
-      engine.RequestQuit(0);
+      application.RequestQuit(0);
     } else if (event.type == SDL_WINDOWEVENT) {
       const Uint8 kind = event.window.event;
       const bool away = kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED;
@@ -59,15 +59,15 @@ void SdlPlatform::PumpEvents(Engine& engine) {
       // Report each change once: focus and minimise events come in pairs
       if (away && !paused_) {
         paused_ = true;
-        engine.SetApplicationPaused(true);
+        application.SetApplicationPaused(true);
       } else if (back && paused_) {
         paused_ = false;
-        engine.SetApplicationPaused(false);
+        application.SetApplicationPaused(false);
       }
     }
   }
   // Some drivers resize without an event (offscreen, a resize asked by the program itself)
-  if (window_->PixelSize() != engine.GetInput().ScreenSize()) ReportSize(engine);
+  if (window_->PixelSize() != input_->PixelSize()) ReportSize(application);
 }
 
 double SdlPlatform::FrameStep(double targetStep) {

@@ -28,7 +28,7 @@ class SdlPlatform : public Platform {
 
   /// Handles every pending window event: input, resizes, focus, close, game controllers plugged in or
   /// out. Without a window only the controllers'.
-  void PumpEvents(Engine& engine) override;
+  void PumpEvents(InputQueue& input, ApplicationEvents& application) override;
   /// Real time since the last frame; waits first so frames come no faster than `targetStep`.
   double FrameStep(double targetStep) override;
   /// The SDL window, or nullptr.
@@ -43,11 +43,12 @@ class SdlPlatform : public Platform {
   std::unique_ptr<TextRasterizer> LoadFont(const std::filesystem::path& fontFile) override;
 
  private:
-  void ReportSize(Engine& engine);
+  void ReportSize(ApplicationEvents& application);
 
   std::unique_ptr<SdlRumble> rumble_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlInput> input_;
+  bool sizeReported_ = false;
   std::chrono::steady_clock::time_point lastFrame_{};
   bool clockStarted_ = false;
   bool paused_ = false;

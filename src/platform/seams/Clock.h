@@ -13,6 +13,8 @@ class Clock {
   double Time() const { return time_; }
   /// Clock step of this frame in seconds.
   float DeltaTime() const { return deltaTime_; }
+  /// The same step at the precision the clock counts in (what a recorded session writes down).
+  double Step() const { return step_; }
   /// Index of the current frame; the first frame is 0.
   int64_t Frame() const { return frame_; }
   /// Whether the first frame has begun.
@@ -29,16 +31,21 @@ class Clock {
       time_ += delta;
     }
     started_ = true;
+    step_ = delta;
     deltaTime_ = static_cast<float>(delta);
   }
   /// A frame in which no game time passes (the game is covered): time and frame index stay, the step is 0.
-  void Hold() { deltaTime_ = 0.0f; }
+  void Hold() {
+    deltaTime_ = 0.0f;
+    step_ = 0.0;
+  }
   /// Counts one physics step.
   void CountPhysicsStep() { ++physicsStep_; }
 
  private:
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
+  double step_ = 0.0;
   int64_t frame_ = 0;
   int64_t physicsStep_ = 0;
   bool started_ = false;

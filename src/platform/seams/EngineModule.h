@@ -11,14 +11,17 @@ class EngineModule {
   virtual ~EngineModule() = default;
   /// Frame step 1: poll input.
   virtual void BeginFrame(Engine& engine) { (void)engine; }
-  /// Frame step 2, once per fixed step, after the components' physics ticks: simulate and report contacts.
+  /// Frame step 2, once the frame's input is in: run what the presses of step 1 asked of the UI (a
+  /// button's click, the ad's close), in the order pressed.
+  virtual void DeliverUiPresses(Engine& engine) { (void)engine; }
+  /// Frame step 3, once per fixed step, after the components' physics ticks: simulate and report contacts.
   virtual void PhysicsStep(Engine& engine, float fixedDeltaTime) {
     (void)engine;
     (void)fixedDeltaTime;
   }
-  /// Frame step 6: late camera update and drawing.
+  /// Frame step 7: late camera update and drawing.
   virtual void LateFrame(Engine& engine) { (void)engine; }
-  /// Frame step 7, after deferred destroys and scene operations.
+  /// Frame step 8, after deferred destroys and scene operations.
   virtual void EndFrame(Engine& engine) { (void)engine; }
   /// The engine is shutting down; components are already disabled and destroyed.
   virtual void Shutdown(Engine& engine) { (void)engine; }

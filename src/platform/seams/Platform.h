@@ -10,8 +10,9 @@
 
 namespace dw {
 
+class ApplicationEvents;
 class AudioBackend;
-class Engine;
+class InputQueue;
 class TextRasterizer;
 class Window;
 
@@ -24,9 +25,11 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  /// Frame step 1: hands the pending window events to the engine: pointer and keys into its input,
-  /// focus lost or minimised as application pause (and back as resume), a close request as a quit.
-  virtual void PumpEvents(Engine& engine) = 0;
+  /// Frame step 1: hands on the pending window events: mice, fingers and keys as raw events into `input`
+  /// (positions in screen pixels from the bottom left, keys as `Key`), and to `application` the screen's
+  /// size and safe area, focus lost or minimised as application pause (and back as resume), a close
+  /// request as a quit.
+  virtual void PumpEvents(InputQueue& input, ApplicationEvents& application) = 0;
   /// Seconds the coming frame advances the game clock, given 1 / target frame rate: exactly that
   /// on a fixed clock; on a real one the time since the last frame, after waiting out the rest of
   /// the target so frames come no faster.

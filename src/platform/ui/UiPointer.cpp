@@ -116,7 +116,7 @@ bool UiPointer::Press(Vec2 screenPoint) {
     const Input& input = engine_->GetInput();
     const auto [min, max] = UiPass::AdCloseButton(input.ScreenSize(), input.PointScale(), input.SafeArea());
     const bool onClose = screenPoint.x >= min.x && screenPoint.y >= min.y && screenPoint.x < max.x && screenPoint.y < max.y;
-    if (onClose) ads->Close();
+    if (onClose) pending_.push_back(PendingPress{nullptr, true});
     return onClose;
   }
   // The banner is a strip of its own on top of the game: a press on it is the banner's
@@ -130,9 +130,24 @@ bool UiPointer::Press(Vec2 screenPoint) {
   }
   UiButton* button = ButtonAt(screenPoint);
   if (button == nullptr) return false;
-  ++clicks_;
-  button->Click();
+  pending_.push_back(PendingPress{button, false});
   return true;
+}
+
+void UiPointer::DeliverUiPresses(Engine& engine) {
+  // A click may press nothing further, but it may show or hide things: take the list as it stands
+  std::vector<PendingPress> presses;
+  presses.swap(pending_);
+  for (const PendingPress& press : presses) {
+    if (press.closesAd) {
+      if (LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>(); ads != nullptr && ads->IsShowing()) ads->Close();
+      continue;
+    }
+    UiButton* button = press.button.Get();
+    if (button == nullptr || !button->Visible()) continue;
+    ++clicks_;
+    button->Click();
+  }
 }
 
 void UiPointer::LateFrame(Engine& engine) {

@@ -2,7 +2,9 @@
 
 #include <emscripten/html5.h>
 
-#include "platform/input/Input.h"
+#include <string>
+
+#include "platform/input/InputQueue.h"
 
 namespace dw {
 namespace {
@@ -32,23 +34,31 @@ EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* event, void* self) {
   return EM_TRUE;
 }
 
-// The desktop's key names for the keys the game and its tools look at; letters and digits as they are
-std::string KeyName(const EmscriptenKeyboardEvent& event) {
+// Our key for the browser's key value (the character typed, or the key's name); `Key::None` for one the
+// game has no name for
+Key ToKey(const EmscriptenKeyboardEvent& event) {
   const std::string key = event.key;
-  if (key == " ") return "Space";
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return std::string(1, static_cast<char>(key[0] - 'a' + 'A'));
-  if (key == "Enter") return "Return";
-  if (key == "ArrowLeft") return "Left";
-  if (key == "ArrowRight") return "Right";
-  if (key == "ArrowUp") return "Up";
-  if (key == "ArrowDown") return "Down";
-  return key;
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (key[0] - 'a'));
+  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (key[0] - 'A'));
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (key[0] - '0'));
+  }
+  if (key == " ") return Key::Space;
+  if (key == "Enter") return Key::Return;
+  if (key == "Escape") return Key::Escape;
+  if (key == "Tab") return Key::Tab;
+  if (key == "Backspace") return Key::Backspace;
+  if (key == "ArrowLeft") return Key::Left;
+  if (key == "ArrowRight") return Key::Right;
+  if (key == "ArrowUp") return Key::Up;
+  if (key == "ArrowDown") return Key::Down;
+  return Key::None;
 }
 
 EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* event, void* self) {
   (void)type;
   if (event->repeat) return EM_FALSE;
-  static_cast<WebInput*>(self)->OnKey(KeyName(*event));
+  static_cast<WebInput*>(self)->OnKey(ToKey(*event));
   return EM_FALSE;
 }
 
@@ -78,69 +88,34 @@ WebInput::~WebInput() {
 }
 
 void WebInput::OnTouch(int phase, int64_t identifier, Vec2 position) {
-  if (phase == kDown) {
-    // Later fingers are ignored while the first one is down, as is a finger while the mouse holds
-    if (fingerHeld_ || mouseHeld_) return;
-    fingerHeld_ = true;
-    fingerId_ = identifier;
-    queue_.push_back(Event{Event::Kind::Press, position, {}});
-    return;
-  }
-  if (!fingerHeld_ || identifier != fingerId_) return;
-  queue_.push_back(Event{Event::Kind::Move, position, {}});
-  if (phase == kUp) {
-    fingerHeld_ = false;
-    queue_.push_back(Event{Event::Kind::Release, position, {}});
-  }
+  const InputEvent::Kind kind = phase == kDown   ? InputEvent::Kind::PointerDown
+                                : phase == kMove ? InputEvent::Kind::PointerMove
+                                                 : InputEvent::Kind::PointerUp;
+  arrived_.push_back(InputEvent::Pointer(kind, InputEvent::Device::Touch, identifier, position));
 }
 
 void WebInput::OnMouse(int phase, int button, Vec2 position) {
-  if (fingerHeld_) return;
-  if (phase == kDown) {
-    if (button != 0 || mouseHeld_) return;
-    mouseHeld_ = true;
-    queue_.push_back(Event{Event::Kind::Press, position, {}});
-  } else if (phase == kMove) {
-    queue_.push_back(Event{Event::Kind::Move, position, {}});
-  } else if (button == 0 && mouseHeld_) {
-    mouseHeld_ = false;
-    queue_.push_back(Event{Event::Kind::Move, position, {}});
-    queue_.push_back(Event{Event::Kind::Release, position, {}});
-  }
+  const InputEvent::Kind kind = phase == kDown   ? InputEvent::Kind::PointerDown
+                                : phase == kMove ? InputEvent::Kind::PointerMove
+                                                 : InputEvent::Kind::PointerUp;
+  arrived_.push_back(InputEvent::Pointer(kind, InputEvent::Device::Mouse, phase == kMove ? 0 : button, position));
 }
 
-void WebInput::OnKey(const std::string& key) {
-  if (!key.empty()) queue_.push_back(Event{Event::Kind::Key, Vec2(0.0f), key});
+void WebInput::OnKey(Key key) {
+  if (key != Key::None) arrived_.push_back(InputEvent::KeyPress(key, InputEvent::Device::Mouse));
 }
 
 void WebInput::CancelPress() {
-  if (!fingerHeld_ && !mouseHeld_) return;
-  fingerHeld_ = false;
-  mouseHeld_ = false;
-  queue_.push_back(Event{Event::Kind::Release, Vec2(-1.0f), {}});
+  arrived_.push_back(InputEvent::Pointer(InputEvent::Kind::PointerCancel, InputEvent::Device::Touch, 0));
 }
 
-void WebInput::Deliver(Input& input, float pixelRatio) {
-  const float height = input.ScreenSize().y;
-  for (const Event& event : queue_) {
+void WebInput::Deliver(InputQueue& queue, float screenHeight, float pixelRatio) {
+  for (InputEvent event : arrived_) {
     // The page counts from the top-left corner in CSS pixels, the game from the bottom-left in pixels
-    const Vec2 at(event.position.x * pixelRatio, height - event.position.y * pixelRatio);
-    switch (event.kind) {
-      case Event::Kind::Press:
-        input.PressPointer(at);
-        break;
-      case Event::Kind::Move:
-        input.MovePointer(at);
-        break;
-      case Event::Kind::Release:
-        input.ReleasePointer();
-        break;
-      case Event::Kind::Key:
-        input.PressKey(event.key);
-        break;
-    }
+    if (event.hasPosition) event.position = Vec2(event.position.x * pixelRatio, screenHeight - event.position.y * pixelRatio);
+    queue.Push(event);
   }
-  queue_.clear();
+  arrived_.clear();
 }
 
 }  // namespace dw

@@ -1,21 +1,21 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/input/InputEvent.h"
 
 namespace dw {
 
-class Input;
+class InputQueue;
 
-/// Turns the page's touches, mouse and keys into the game's input: the first finger down is the
-/// pointer, followed by its identifier while it stays down (a second finger is ignored), and the left
-/// mouse button is the pointer when no finger holds it. Keys become the names the desktop uses
-/// ("R", "Space", "Escape").
+/// Turns the page's touches, mouse and keys into raw input events: each changed finger with its
+/// identifier, the mouse's buttons (0 the primary one, as the browser numbers them) and moves, and keys as
+/// `Key` (keys the game has no name for are dropped). Which finger or button is the pointer is for the
+/// pointer rules (`PointerArbiter`) to say, as on the desktop.
 ///
-/// The browser calls in between frames; what arrives waits in a queue until `Deliver`, at the start
-/// of the next frame (after the engine has cleared the this-frame flags), so a press counts once.
+/// The browser calls in between frames; what arrives waits until `Deliver`, at the start of the next
+/// frame, so a press counts once.
 class WebInput {
  public:
   /// Listens on the canvas `#canvas` and the page's keys.
@@ -24,33 +24,22 @@ class WebInput {
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
-  /// Hands the queued events to `input`; positions in CSS pixels become pixels from the bottom-left.
-  void Deliver(Input& input, float pixelRatio);
+  /// Hands what arrived to `queue`; positions in CSS pixels from the top-left become pixels from the
+  /// bottom-left of a screen `screenHeight` pixels high at `pixelRatio` pixels per CSS pixel.
+  void Deliver(InputQueue& queue, float screenHeight, float pixelRatio);
 
-  /// A pointer or key event as the browser reported it.
-  struct Event {
-    /// What happened.
-    enum class Kind { Press, Move, Release, Key } kind = Kind::Move;
-    /// CSS pixels from the canvas's top-left corner.
-    Vec2 position{0.0f};
-    /// The key's name, for `Key`.
-    std::string key;
-  };
-
-  /// Called from the browser's touch callbacks: one changed finger.
+  /// Called from the browser's touch callbacks: one changed finger (phase 0 down, 1 move, 2 up).
   void OnTouch(int phase, int64_t identifier, Vec2 position);
-  /// Called from the browser's mouse callbacks.
+  /// Called from the browser's mouse callbacks (phase 0 down, 1 move, 2 up).
   void OnMouse(int phase, int button, Vec2 position);
   /// Called from the browser's key callback.
-  void OnKey(const std::string& key);
+  void OnKey(Key key);
   /// The page went out of sight: a press held now may never see its release.
   void CancelPress();
 
  private:
-  std::vector<Event> queue_;
-  bool fingerHeld_ = false;
-  bool mouseHeld_ = false;
-  int64_t fingerId_ = 0;
+  /// Events as they came, positions in CSS pixels from the canvas's top-left corner.
+  std::vector<InputEvent> arrived_;
 };
 
 }  // namespace dw

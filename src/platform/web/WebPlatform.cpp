@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "platform/seams/ApplicationEvents.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/input/Input.h"
 #include "platform/web/OpenAlBackend.h"
 #include "platform/web/StbImageFile.h"
 #include "platform/web/StbTextRasterizer.h"
@@ -63,25 +62,25 @@ WebPlatform::~WebPlatform() {
   if (gPagePlatform == this) gPagePlatform = nullptr;
 }
 
-void WebPlatform::ReportSize(Engine& engine) {
+void WebPlatform::ReportSize(ApplicationEvents& application) {
   // A point is a CSS pixel: the device pixel ratio is the page's pixels per point
   const Vec2 css = window_->Size();
-  const Vec2 pixels = window_->PixelSize();
-  const float ratio = css.x > 0.0f && pixels.x > 0.0f ? pixels.x / css.x : 1.0f;
-  engine.GetInput().SetScreenSize(pixels, ratio);
+  screenPixels_ = window_->PixelSize();
+  pixelRatio_ = css.x > 0.0f && screenPixels_.x > 0.0f ? screenPixels_.x / css.x : 1.0f;
+  application.SetScreen(screenPixels_, pixelRatio_);
   // A turn of the phone moves the notch to another edge, and it comes with a new size
-  engine.GetInput().SetSafeArea(window_->SafeArea());
+  application.SetSafeArea(window_->SafeArea());
 }
 
-void WebPlatform::PumpEvents(Engine& engine) {
-  if (engine_ == nullptr) {
-    engine_ = &engine;
-    ReportSize(engine);
+void WebPlatform::PumpEvents(InputQueue& input, ApplicationEvents& application) {
+  if (application_ == nullptr) {
+    application_ = &application;
+    ReportSize(application);
   }
   // What the last frame saved goes to IndexedDB now, off the frame (the store runs in the background)
   WebStorage::StoreChanges();
-  if (window_->FollowPage()) ReportSize(engine);
-  input_.Deliver(engine.GetInput(), engine.GetInput().PointScale());
+  if (window_->FollowPage()) ReportSize(application);
+  input_.Deliver(input, screenPixels_.y, pixelRatio_);
 }
 
 double WebPlatform::FrameStep(double targetStep) {
@@ -97,11 +96,11 @@ double WebPlatform::FrameStep(double targetStep) {
 }
 
 void WebPlatform::OnPageHidden(bool hidden) {
-  if (hidden == paused_ || engine_ == nullptr) return;
+  if (hidden == paused_ || application_ == nullptr) return;
   paused_ = hidden;
   if (hidden) input_.CancelPress();
   // No frame runs while the page is out of sight, so the pause is told now; what it saves is stored as written
-  engine_->SetApplicationPaused(hidden);
+  application_->SetApplicationPaused(hidden);
 }
 
 void WebPlatform::DataWritten() { WebStorage::StoreChanges(); }

@@ -22,8 +22,9 @@ class WebPlatform : public Platform {
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
-  /// Hands the queued touches, clicks and keys to the engine; follows the page's size.
-  void PumpEvents(Engine& engine) override;
+  /// Hands the touches, clicks and keys that came since the last frame to `input`; follows the page's
+  /// size and safe area.
+  void PumpEvents(InputQueue& input, ApplicationEvents& application) override;
   /// Real time since the last frame (the browser calls once per display refresh).
   double FrameStep(double targetStep) override;
   /// The canvas.
@@ -50,11 +51,14 @@ class WebPlatform : public Platform {
 
  private:
   explicit WebPlatform(std::unique_ptr<WebWindow> window);
-  void ReportSize(Engine& engine);
+  void ReportSize(ApplicationEvents& application);
 
   std::unique_ptr<WebWindow> window_;
   WebInput input_;
-  Engine* engine_ = nullptr;
+  /// Where the page's own events go between frames (its going out of sight); set by the first frame.
+  ApplicationEvents* application_ = nullptr;
+  Vec2 screenPixels_{0.0f, 0.0f};
+  float pixelRatio_ = 1.0f;
   double lastFrameMs_ = 0.0;
   bool clockStarted_ = false;
   bool paused_ = false;

@@ -200,8 +200,8 @@ TEST(AdNetworkTest, AnOpenAdPausesAndCoversTheGameUntilItClosesByItself) {
   rig.host().Step(30);
   // The hand on the overlay and the keyboard reach nothing of the game
   input.PressPointer(Vec2(270.0f, 300.0f));
-  input.PressKey("Z");
-  EXPECT_FALSE(input.PointerDown() || input.KeyDown("Z"));
+  input.PressKey(Key::Z);
+  EXPECT_FALSE(input.PointerDown() || input.KeyDown(Key::Z));
   input.ReleasePointer();
   EXPECT_FALSE(input.PointerUp() || input.PointerHeld()) << "the hand let go of the stick under the ad";
   ASSERT_TRUE(rig.StepUntilSeen("reward hidden"));

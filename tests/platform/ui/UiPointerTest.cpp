@@ -117,6 +117,47 @@ TEST_F(UiPointerTest, APressClicksTheTopmostVisibleButtonUnderItOnceAndTellsTheG
   EXPECT_FALSE(host.engine().GetInput().PointerConsumedByUi());
 }
 
+// A press is taken in the event pump but clicked at the frame's UI presses step: after the whole frame's
+// input is in, before the frame's ticks, and not for a button that an earlier click of the frame took away
+TEST_F(UiPointerTest, AClickRunsAtTheUiStepAfterTheFramesInputAndBeforeItsTicks) {
+  PressInTurn({});
+  Engine& engine = host.engine();
+  UiButton* low = nullptr;
+  UiButton* twin1 = nullptr;
+  for (SceneObject* root : engine.Scenes().ActiveScene()->RootObjects()) {
+    if (root->Name() == "Low") low = root->GetComponent<UiButton>();
+    if (root->Name() == "Twin1") twin1 = root->GetComponent<UiButton>();
+  }
+  ASSERT_TRUE(low != nullptr && twin1 != nullptr);
+  bool keySeenByClick = false;
+  bool upSeenByClick = false;
+  size_t ticksBeforeClick = 0;
+  low->AddListener([&] {
+    keySeenByClick = engine.GetInput().KeyDown(Key::Z);
+    upSeenByClick = engine.GetInput().PointerUp();
+    ticksBeforeClick = Watcher().takenByUi.size();
+    // The twin pressed later in the same frame goes away with this click
+    twin1->Owner().SetActive(false);
+  });
+  const std::string frame = std::to_string(engine.FrameCount() + 1);
+  engine.AddModule(ScriptedInput::Parse(
+      "{\"frame\": " + frame + ", \"pointer\": \"down\", \"x\": 200, \"y\": 480}\n"
+      "{\"frame\": " + frame + ", \"pointer\": \"up\"}\n"
+      "{\"frame\": " + frame + ", \"key\": \"Z\"}\n"
+      "{\"frame\": " + frame + ", \"pointer\": \"down\", \"x\": 60, \"y\": 100}\n"
+      "{\"frame\": " + frame + ", \"pointer\": \"up\"}\n",
+      "presses"));
+  host.Step(1);
+  EXPECT_EQ(1, clicks["Low"]);
+  EXPECT_TRUE(keySeenByClick) << "a key that came after the press in the same frame is in before the click";
+  EXPECT_TRUE(upSeenByClick) << "so is the release";
+  EXPECT_EQ(0u, ticksBeforeClick) << "the click runs before the frame's ticks";
+  ASSERT_EQ(1u, Watcher().takenByUi.size()) << "the frame's ticks see the press";
+  EXPECT_TRUE(Watcher().takenByUi[0]);
+  EXPECT_EQ(0, clicks["Twin1"]) << "a button hidden by an earlier click of the same frame gets nothing";
+  EXPECT_EQ(1, engine.FindModule<UiPointer>()->Clicks());
+}
+
 TEST_F(UiPointerTest, AButtonSwitchedOnAgainOrActivatedTakesPressesAgain) {
   PressInTurn({{"on Off", {440.0f, 860.0f}, ""}, {"on Hidden", {440.0f, 100.0f}, ""}});
   Engine& engine = host.engine();
