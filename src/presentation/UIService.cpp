@@ -1,5 +1,6 @@
 #include "presentation/UIService.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/HCService.h"
@@ -68,9 +69,22 @@ void UIService::BlackScreenPlay() {
 }
 
 std::string UIService::IslandNumeral(int level) {
-  static const char* const kRoman[] = {"I", "II", "III", "IV", "V"};
-  if (level >= 0 && level <= 4) return kRoman[level];
-  return std::to_string(static_cast<int64_t>(level) + 1);
+  const int64_t number = static_cast<int64_t>(level) + 1;
+  // Roman numerals have no sign for zero or below and nothing past 3999 that a font can draw
+  if (number < 1 || number > 3999) return std::to_string(number);
+  struct Symbol {
+    int value;
+    const char* text;
+  };
+  static constexpr Symbol kSymbols[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
+                                        {50, "L"},   {40, "XL"},  {10, "X"},  {9, "IX"},   {5, "V"},   {4, "IV"},
+                                        {1, "I"}};
+  std::string text;
+  int left = static_cast<int>(number);
+  for (const Symbol& symbol : kSymbols) {
+    for (; left >= symbol.value; left -= symbol.value) text += symbol.text;
+  }
+  return text;
 }
 
 void UIService::ShowLabel() {

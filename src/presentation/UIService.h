@@ -57,7 +57,8 @@ class UIService : public dw::Component {
   /// Sets and plays the island label of the stored level.
   void ShowLabel();
 
-  /// "I".."V" for levels 0..4, the level + 1 in decimal after that.
+  /// The island's number (level + 1) in Roman numerals, "I" for level 0; decimal past "MMMCMXCIX",
+  /// where Roman numerals end.
   static std::string IslandNumeral(int level);
 };
 

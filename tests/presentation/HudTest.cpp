@@ -127,8 +127,14 @@ TEST_F(HudTest, TheIslandLabelPlaysWithItsNumeral) {
     int level;
     const char* text;
   };
-  for (const Case c : {Case{0, "Island I"}, Case{1, "Island II"}, Case{2, "Island III"}, Case{3, "Island IV"},
-                       Case{4, "Island V"}, Case{5, "Island 6"}, Case{9, "Island 10"}, Case{41, "Island 42"}}) {
+  // Roman all the way: the islands cycle, the count of islands played goes on
+  for (const Case c : {Case{0, "Island I"},        Case{1, "Island II"},     Case{2, "Island III"},
+                       Case{3, "Island IV"},       Case{4, "Island V"},      Case{5, "Island VI"},
+                       Case{8, "Island IX"},       Case{9, "Island X"},      Case{10, "Island XI"},
+                       Case{13, "Island XIV"},     Case{18, "Island XIX"},   Case{39, "Island XL"},
+                       Case{41, "Island XLII"},    Case{48, "Island XLIX"},  Case{89, "Island XC"},
+                       Case{398, "Island CCCXCIX"}, Case{443, "Island CDXLIV"}, Case{1993, "Island MCMXCIV"},
+                       Case{3998, "Island MMMCMXCIX"}, Case{3999, "Island 4000"}, Case{1000000, "Island 1000001"}}) {
     Ui().labelAnimator->ResetTrigger("play");
     host->data().currentLevel = c.level;
     Ui().ShowLabel();
