@@ -63,6 +63,11 @@ constexpr float kDrag = 120.0f;
 constexpr int kAdWaitFrames = 90;
 // How long the finger holds the direction the bot chose (under three frames at 60 frames a second)
 constexpr double kSteerHoldSeconds = 0.04;
+// A character that has not moved this far in this long while the finger drags is not being steered
+constexpr float kStillDistance = 0.02f;
+constexpr double kStillSeconds = 0.75;
+// Within this of a path point the player stands at it
+constexpr float kAtPathPoint = 0.7f;
 
 }  // namespace
 
@@ -127,16 +132,27 @@ bool PlayBot::Steer(const Vec3& target, float radius) {
     return true;
   }
   // The stick measures the drag from where the finger went down, so the drag starts a frame later
+  const double now = engine_->Time();
   if (!pressed_) {
     Record(ScriptedInput::Event::Kind::PointerDown, Vec2(kRestX, kRestY));
     pressed_ = true;
+    stillAt_ = here;
+    stillSince_ = now;
+    return false;
+  }
+  // A stick that never took the press (the finger went down while the island was still being set up)
+  // leaves the character standing however far the finger drags: lift it and press again, as a player would
+  if (glm::length(Vec2(here.x - stillAt_.x, here.z - stillAt_.z)) > kStillDistance) {
+    stillAt_ = here;
+    stillSince_ = now;
+  } else if (now - stillSince_ > kStillSeconds) {
+    Release();
     return false;
   }
   // A drag to the right walks towards -x and a drag up towards -z
   // The way ahead is looked at every few hundredths of a second (every third frame at 60 frames a
   // second); the finger holds its direction in between. Held for frames rather than time, a slow
   // device's long frames would carry the player metres past the target before it turned back
-  const double now = engine_->Time();
   if (now - steerTime_ < kSteerHoldSeconds && glm::length(target - steerTarget_) < 0.3f) return false;
   steerTime_ = now;
   steerTarget_ = target;
@@ -151,8 +167,13 @@ bool PlayBot::Steer(const Vec3& target, float radius) {
       return Vec3(c.x + way.x * (kStandClearance + 0.6f) + along.x * 0.5f, here.y,
                   c.z + way.y * (kStandClearance + 0.6f) + along.y * 0.5f);
     };
-    // The near side may be where the machine stands: then the far side
-    next = Open(here, around(side), target) ? around(side) : around(-side);
+    // The near side may be where the machine stands: then the far side; with both sides shut in (a stand
+    // between a machine and the shore) going round would press into them for good, so the way stays straight
+    if (Open(here, around(side), target)) {
+      next = around(side);
+    } else if (Open(here, around(-side), target)) {
+      next = around(-side);
+    }
   }
   // Something solid straight ahead (a machine, a tree): the first heading turned either way that is free
   Vec2 heading(next.x - here.x, next.z - here.z);
@@ -241,10 +262,10 @@ bool PlayBot::Route(const Vec3& here, const Vec3& target, Vec3& first) const {
   if (path == nullptr) return true;
   // Shortest way over the path points (Dijkstra on a handful of nodes): 0 is here, 1 the target
   std::vector<Vec3> nodes{here, target};
-  for (SceneObject* point : path->Children()) {
-    const Vec3 at = point->transform.Position();
-    if (glm::length(Vec2(at.x - here.x, at.z - here.z)) >= 0.7f) nodes.push_back(at);
-  }
+  for (SceneObject* point : path->Children()) nodes.push_back(point->transform.Position());
+  // Standing at a path point is being there, whatever a sweep from a step short of it says: dropping the
+  // point instead sent the way round through another one, and from a step past that one back again
+  const auto at = [&](size_t i) { return glm::length(Vec2(nodes[i].x - here.x, nodes[i].z - here.z)) < kAtPathPoint; };
   const size_t count = nodes.size();
   std::vector<float> cost(count, std::numeric_limits<float>::max());
   std::vector<size_t> from(count, 0);
@@ -260,7 +281,7 @@ bool PlayBot::Route(const Vec3& here, const Vec3& target, Vec3& first) const {
     for (size_t i = 1; i < count; ++i) {
       if (done[i]) continue;
       const float step = glm::length(nodes[i] - nodes[best]);
-      if (cost[best] + step < cost[i] && Clear(nodes[best], nodes[i])) {
+      if (cost[best] + step < cost[i] && ((best == 0 && i > 1 && at(i)) || Clear(nodes[best], nodes[i]))) {
         cost[i] = cost[best] + step;
         from[i] = best;
       }
@@ -277,8 +298,11 @@ bool PlayBot::Route(const Vec3& here, const Vec3& target, Vec3& first) const {
     }
     return false;
   }
-  size_t step = 1;
-  while (from[step] != 0) step = from[step];
+  // The first point of the way that is not the one the player stands at
+  std::vector<size_t> way{1};
+  while (from[way.back()] != 0) way.push_back(from[way.back()]);
+  size_t step = way.back();
+  if (way.size() > 1 && at(step)) step = way[way.size() - 2];
   first = nodes[step];
   return true;
 }

@@ -91,6 +91,9 @@ class PlayBot : public dw::EngineModule {
   int64_t routeFrame_ = -1000;
   dw::Vec3 steerTarget_{0.0f};
   double steerTime_ = -1000.0;
+  /// Where the character stood, and since when, while the finger is down.
+  dw::Vec3 stillAt_{0.0f};
+  double stillSince_ = 0.0;
   std::vector<std::pair<dw::Vec3, bool>> reachable_;
   int64_t reachableFrame_ = -1000;
   int adFrames_ = 0;
