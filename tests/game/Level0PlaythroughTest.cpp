@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/HCService.h"
+#include "core/SceneService.h"
 #include "game/ChainPlayer.h"
 #include "game/PlayBot.h"
 #include "persistence/DataService.h"
@@ -95,8 +96,8 @@ TEST(Level0Playthrough, TheProgramPlaysTheSameScriptFromTheCommandLineAndStartsA
 
 // The bot plays the islands as they are now: when a layout change leaves an island that cannot be
 // finished, this says so (and the recorded script above then needs making again with driftwood_playbot).
-// One case per island, each starting with the levels the earlier islands leave, so they run side by side;
-// after the fifth the first comes round again.
+// One case per island, each starting with the levels the earlier islands leave (read from the store of a
+// run of --autoplay), so they run side by side; after the tenth the first comes round again.
 struct IslandStart {
   int island;
   std::map<std::string, int64_t> levels;
@@ -114,10 +115,11 @@ TEST_P(BotIslandTest, TheBotFinishesTheIslandAndTheNextOneLoads) {
   auto& bot = static_cast<PlayBot&>(game.engine().AddModule(std::make_unique<PlayBot>(PlayEveryIsland(1))));
   ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 300));
   const int next = GetParam().island + 1;
-  ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == next || bot.Failed(); }, 60 * 60 * 8))
+  // The last island takes the bot about nine minutes of game time
+  ASSERT_TRUE(game.StepUntil([&] { return game.data().currentLevel == next || bot.Failed(); }, 60 * 60 * 14))
       << "the bot was at '" << bot.CurrentLabel() << "'";
   EXPECT_FALSE(bot.Failed()) << bot.CurrentLabel();
-  const std::string nextScene = "Level " + std::to_string(next % 5);
+  const std::string nextScene = "Level " + std::to_string(next % game.scenes().sceneNumber);
   ASSERT_TRUE(game.StepUntil([&] { return Loaded(game, nextScene); }, 60 * 4));
   EXPECT_TRUE(game.log().Contains("Level " + std::to_string(GetParam().island) + "KAPATILDI"));
   for (const std::string& error : game.ErrorLines()) ADD_FAILURE() << error;
@@ -133,7 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         IslandStart{3, {{"MaxWoodConverterLevel", 3}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
                         {"StoneConverterLevel", 2}, {"BackpackLevel", 1}, {"AxeToolsLevel", 3}, {"PickaxeToolsLevel", 2}}},
         IslandStart{4, {{"MaxWoodConverterLevel", 3}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 1}, {"BackpackLevel", 2}, {"AxeToolsLevel", 3}, {"PickaxeToolsLevel", 3}}}),
+                        {"StoneConverterLevel", 1}, {"BackpackLevel", 2}, {"AxeToolsLevel", 3}, {"PickaxeToolsLevel", 3}}},
+        IslandStart{5, {{"MaxWoodConverterLevel", 4}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 1}, {"BackpackLevel", 3}, {"AxeToolsLevel", 4}, {"PickaxeToolsLevel", 3}}},
+        IslandStart{6, {{"MaxWoodConverterLevel", 4}, {"MaxStoneConverterLevel", 3}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 1}, {"BackpackLevel", 4}, {"AxeToolsLevel", 4}, {"PickaxeToolsLevel", 3}}},
+        IslandStart{7, {{"MaxWoodConverterLevel", 4}, {"MaxStoneConverterLevel", 3}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 1}, {"BackpackLevel", 5}, {"AxeToolsLevel", 5}, {"PickaxeToolsLevel", 4}}},
+        IslandStart{8, {{"MaxWoodConverterLevel", 5}, {"MaxStoneConverterLevel", 3}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 1}, {"BackpackLevel", 6}, {"AxeToolsLevel", 6}, {"PickaxeToolsLevel", 5}}},
+        IslandStart{9, {{"MaxWoodConverterLevel", 5}, {"MaxStoneConverterLevel", 4}, {"WoodConverterLevel", 1},
+                        {"StoneConverterLevel", 1}, {"BackpackLevel", 7}, {"AxeToolsLevel", 7}, {"PickaxeToolsLevel", 6}}}),
     [](const ::testing::TestParamInfo<IslandStart>& start) { return "Island" + std::to_string(start.param.island); });
 
 TEST(Level0Playthrough, AutoplayAndAnInputScriptTogetherAreRefused) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/HCService.h"
+#include "core/SceneService.h"
 #include "persistence/DataService.h"
 #include "platform/input/Input.h"
 #include "platform/object/SceneObject.h"
@@ -23,13 +24,15 @@ struct Drag {
 
 TEST(Shore, DraggingTowardsTheSeaLeavesTheCharacterOnLandOnEveryIsland) {
   const Drag drags[] = {{"west", {120.0f, 0.0f}}, {"south", {0.0f, -120.0f}}, {"north-east", {-85.0f, 85.0f}}};
-  for (int island = 0; island < 5; ++island) {
+  int islands = 1;
+  for (int island = 0; island < islands; ++island) {
     for (const Drag& drag : drags) {
       SCOPED_TRACE("island " + std::to_string(island) + ", " + drag.name);
       GameHostOptions options;
       options.storeInts = {{"currentLevel", island}, {"levelProgress", 0}};
       GameHost game(options);
       ASSERT_TRUE(game.StartAndPlay());
+      islands = game.scenes().sceneNumber;
       auto& pad = static_cast<TouchPad&>(game.engine().AddModule(std::make_unique<TouchPad>()));
       const Vec2 rest(270.0f, 300.0f);
       pad.Press(rest);

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/HCService.h"
+#include "core/SceneService.h"
 #include "game/ChainPlayer.h"
 #include "game/PlayBot.h"
 #include "harvest/Seed.h"
@@ -164,7 +165,7 @@ TEST_P(RestoredChainEnd, TheIslandIsFinishedOnceAndTheBotFinishesTheIslandThatFo
     EXPECT_EQ(0, game.data().levelProgress);
     // The finished island stands done under the black screen: nothing on it counts for the next island
     EXPECT_EQ(std::vector<std::string>{}, OpenElements(game));
-    const std::string next = "Level " + std::to_string(plays % 5);
+    const std::string next = "Level " + std::to_string(plays % game.scenes().sceneNumber);
     const std::string old = "Level " + std::to_string(island);
     ASSERT_TRUE(game.StepUntil([&] { return Loaded(game, next) && !Loaded(game, old); }, 60 * 4));
     ASSERT_TRUE(game.StepUntil([&] { return game.log().Count("SplashOff is Fired") == 2; }, 60 * 2));
