@@ -66,6 +66,9 @@ constexpr double kSteerHoldSeconds = 0.04;
 // A character that has not moved this far in this long while the finger drags is not being steered
 constexpr float kStillDistance = 0.02f;
 constexpr double kStillSeconds = 0.75;
+// Within this many frames' travel of its target a character heading more than 40 degrees off it is stopped
+constexpr float kOrbitFrames = 3.0f;
+constexpr float kOnCourse = 0.77f;
 // Within this of a path point the player stands at it
 constexpr float kAtPathPoint = 0.7f;
 
@@ -148,6 +151,22 @@ bool PlayBot::Steer(const Vec3& target, float radius) {
   } else if (now - stillSince_ > kStillSeconds) {
     Release();
     return false;
+  }
+  // A long frame carries the character far between two looks at the stick, and the speed it keeps swings
+  // it round a near target instead of onto it, lap after lap: within a few frames' travel of the target,
+  // going off it, lift the finger (which stops the character) and push again straight at it
+  const int64_t frame = engine_->FrameCount();
+  const bool lastFrameSteered = lastSteerFrame_ == frame - 1;
+  const Vec3 before = lastSteerAt_;
+  lastSteerFrame_ = frame;
+  lastSteerAt_ = here;
+  if (lastFrameSteered) {
+    const Vec2 moved(here.x - before.x, here.z - before.z);
+    const float travel = glm::length(moved);
+    if (travel > 0.01f && distance < kOrbitFrames * travel && glm::dot(moved / travel, toTarget / distance) < kOnCourse) {
+      Release();
+      return false;
+    }
   }
   // A drag to the right walks towards -x and a drag up towards -z
   // The way ahead is looked at every few hundredths of a second (every third frame at 60 frames a

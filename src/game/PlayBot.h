@@ -94,6 +94,9 @@ class PlayBot : public dw::EngineModule {
   /// Where the character stood, and since when, while the finger is down.
   dw::Vec3 stillAt_{0.0f};
   double stillSince_ = 0.0;
+  /// The frame the finger last steered, and where the character stood then.
+  int64_t lastSteerFrame_ = -1000;
+  dw::Vec3 lastSteerAt_{0.0f};
   std::vector<std::pair<dw::Vec3, bool>> reachable_;
   int64_t reachableFrame_ = -1000;
   int adFrames_ = 0;
