@@ -17,6 +17,7 @@
 #include "persistence/DataService.h"
 #include "platform/input/ScriptedInput.h"
 #include "support/GameHost.h"
+#include "support/IslandStarts.h"
 #include "support/Program.h"
 
 namespace dw::test {
@@ -98,11 +99,6 @@ TEST(Level0Playthrough, TheProgramPlaysTheSameScriptFromTheCommandLineAndStartsA
 // finished, this says so (and the recorded script above then needs making again with driftwood_playbot).
 // One case per island, each starting with the levels the earlier islands leave (read from the store of a
 // run of --autoplay), so they run side by side; after the tenth the first comes round again.
-struct IslandStart {
-  int island;
-  std::map<std::string, int64_t> levels;
-};
-
 class BotIslandTest : public ::testing::TestWithParam<IslandStart> {};
 
 TEST_P(BotIslandTest, TheBotFinishesTheIslandAndTheNextOneLoads) {
@@ -126,26 +122,7 @@ TEST_P(BotIslandTest, TheBotFinishesTheIslandAndTheNextOneLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Islands, BotIslandTest,
-    ::testing::Values(
-        IslandStart{0, {}},
-        IslandStart{1, {{"MaxWoodConverterLevel", 2}, {"WoodConverterLevel", 1}, {"AxeToolsLevel", 2}}},
-        IslandStart{2, {{"MaxWoodConverterLevel", 2}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 2}, {"BackpackLevel", 1}, {"AxeToolsLevel", 2}, {"PickaxeToolsLevel", 2}}},
-        IslandStart{3, {{"MaxWoodConverterLevel", 3}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 2}, {"BackpackLevel", 1}, {"AxeToolsLevel", 3}, {"PickaxeToolsLevel", 2}}},
-        IslandStart{4, {{"MaxWoodConverterLevel", 3}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 1}, {"BackpackLevel", 2}, {"AxeToolsLevel", 3}, {"PickaxeToolsLevel", 3}}},
-        IslandStart{5, {{"MaxWoodConverterLevel", 4}, {"MaxStoneConverterLevel", 2}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 1}, {"BackpackLevel", 3}, {"AxeToolsLevel", 4}, {"PickaxeToolsLevel", 3}}},
-        IslandStart{6, {{"MaxWoodConverterLevel", 4}, {"MaxStoneConverterLevel", 3}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 1}, {"BackpackLevel", 4}, {"AxeToolsLevel", 4}, {"PickaxeToolsLevel", 3}}},
-        IslandStart{7, {{"MaxWoodConverterLevel", 4}, {"MaxStoneConverterLevel", 3}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 1}, {"BackpackLevel", 5}, {"AxeToolsLevel", 5}, {"PickaxeToolsLevel", 4}}},
-        IslandStart{8, {{"MaxWoodConverterLevel", 5}, {"MaxStoneConverterLevel", 3}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 1}, {"BackpackLevel", 6}, {"AxeToolsLevel", 6}, {"PickaxeToolsLevel", 5}}},
-        IslandStart{9, {{"MaxWoodConverterLevel", 5}, {"MaxStoneConverterLevel", 4}, {"WoodConverterLevel", 1},
-                        {"StoneConverterLevel", 1}, {"BackpackLevel", 7}, {"AxeToolsLevel", 7}, {"PickaxeToolsLevel", 6}}}),
+    Islands, BotIslandTest, ::testing::ValuesIn(ShippedIslandStarts()),
     [](const ::testing::TestParamInfo<IslandStart>& start) { return "Island" + std::to_string(start.param.island); });
 
 TEST(Level0Playthrough, AutoplayAndAnInputScriptTogetherAreRefused) {
