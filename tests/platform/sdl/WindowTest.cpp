@@ -44,11 +44,14 @@
 #include "production/Demand.h"
 #include "production/StandArea.h"
 #include "harvest/Seed.h"
+#include "game/ChainPlayer.h"
+#include "game/PlayBot.h"
 #include "presentation/UIService.h"
 #include "stock/MechanicManager.h"
 #include "support/GameHost.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/ui/UiPass.h"
+#include "support/IslandStarts.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -1212,6 +1215,68 @@ TEST(AdCoverWindowTest, AnOpenInterstitialTakesNoDragPausesTheGameAndItsCloseBut
       << "the click on the close button never reached the stick";
   EXPECT_EQ(std::vector<std::string>(), world.game().ErrorLines());
 }
+
+// The bot plays each of the later islands through in a window, every frame drawn: the islands' own looks
+// (ground, sea, leaves and props in their colours, their light) draw all the way, and nothing of the
+// drawing gets in the way of play. Frames are a quarter second of game time, a slow phone's (the
+// headless bot tests play every island at 60 frames a second), so the longest takes about 2500 drawn frames
+class BotWindowTest : public ::testing::TestWithParam<IslandStart> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+TEST_P(BotWindowTest, TheBotFinishesTheIslandInAWindow) {
+  GameHostOptions options;
+  options.storeInts = GetParam().levels;
+  options.storeInts["currentLevel"] = GetParam().island;
+  options.storeStrings = {{"skinList", "[false]"}};
+  GameHost game(options);
+  game.Start();
+  dw::WindowOptions window;
+  window.width = 270;
+  window.height = 480;
+  gOpenedGl = true;
+  try {
+    game.engine().SetPlatform(dw::SdlPlatform::Open(window));
+  } catch (const dw::WindowError& error) {
+    GTEST_SKIP() << "no GL context on this machine: " << error.what();
+  }
+  auto& renderer = static_cast<dw::Renderer&>(game.engine().AddModule(std::make_unique<dw::Renderer>(game.engine())));
+  ASSERT_TRUE(game.StepUntilLogged("SplashOff is Fired", 300));
+  auto& bot = static_cast<dw::game::PlayBot&>(
+      game.engine().AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland(1))));
+  bool finished = false;
+  int drawnWithMeshes = 0;
+  while (game.engine().Time() < 20.0 * 60.0 && !finished && !bot.Failed()) {
+    game.engine().RunFrame(0.25);
+    finished = game.data().currentLevel == GetParam().island + 1;
+    if (renderer.LastFrameStats().meshRenderers > 0) ++drawnWithMeshes;
+  }
+  EXPECT_TRUE(finished) << "the bot was at '" << bot.CurrentLabel() << "', chain element " << game.data().levelProgress
+                        << ", after " << game.engine().Time() << " s of game time";
+  EXPECT_GT(drawnWithMeshes, 100) << "the island was drawn while it was played";
+  // The island's last picture, under the black screen's fade: the island and its sea in many colours
+  renderer.KeepFrames(true);
+  game.engine().RunFrame(0.25);
+  EXPECT_GT(Pixels(renderer.LastFrame()).DistinctColours(), 50);
+  for (const std::string& error : game.ErrorLines()) ADD_FAILURE() << error;
+}
+
+std::vector<IslandStart> LaterIslands() {
+  std::vector<IslandStart> later;
+  for (const IslandStart& start : ShippedIslandStarts()) {
+    if (start.island >= 5) later.push_back(start);
+  }
+  return later;
+}
+
+INSTANTIATE_TEST_SUITE_P(Islands, BotWindowTest, ::testing::ValuesIn(LaterIslands()),
+                         [](const ::testing::TestParamInfo<IslandStart>& start) {
+                           return "Island" + std::to_string(start.param.island);
+                         });
 
 }  // namespace
 }  // namespace dw::test
