@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Plays the islands with the play bot in a real window and lays a dozen of its frames side by side.
+"""Plays the islands with the play bot in a real window and lays frames of all ten side by side.
 
 One command, from the repository root:
 
@@ -44,7 +44,34 @@ SHOTS = [
     ("Level 2", 600, "the third island: a stack of logs carried to a stand"),
     ("Level 3", 900, "the fourth island: a stand's ring two-thirds full, the gift box near"),
     ("Level 4", 750, "the fifth island: a stand half full, its ring filling as the logs land"),
+    ("Level 5", 900, "the sixth island at sunset: the smelter comes first, rocks on the back"),
+    ("Level 6", 1500, "the seventh, amber islets: rust-leaved trees, the sawmill at work"),
+    ("Level 7", 1200, "the eighth, a misty spit: pale sand, fog close in, a dock wanting logs"),
+    ("Level 8", 900, "the ninth, black sand under an ember sky, the smelter being built"),
+    ("Level 9", 1200, "the tenth, an atoll at twilight: the first dock on the southern shore"),
 ]
+
+# The levels of machines, backpack and tools a player has when each island starts, played from the first
+# (what a run of --autoplay leaves in the store), so the bot plays each island as it comes in a real run
+LEVELS_AT_START = {
+    1: {"MaxWoodConverterLevel": 2, "WoodConverterLevel": 1, "AxeToolsLevel": 2},
+    2: {"MaxWoodConverterLevel": 2, "MaxStoneConverterLevel": 2, "WoodConverterLevel": 1, "StoneConverterLevel": 2,
+        "BackpackLevel": 1, "AxeToolsLevel": 2, "PickaxeToolsLevel": 2},
+    3: {"MaxWoodConverterLevel": 3, "MaxStoneConverterLevel": 2, "WoodConverterLevel": 1, "StoneConverterLevel": 2,
+        "BackpackLevel": 1, "AxeToolsLevel": 3, "PickaxeToolsLevel": 2},
+    4: {"MaxWoodConverterLevel": 3, "MaxStoneConverterLevel": 2, "WoodConverterLevel": 1, "StoneConverterLevel": 1,
+        "BackpackLevel": 2, "AxeToolsLevel": 3, "PickaxeToolsLevel": 3},
+    5: {"MaxWoodConverterLevel": 4, "MaxStoneConverterLevel": 2, "WoodConverterLevel": 1, "StoneConverterLevel": 1,
+        "BackpackLevel": 3, "AxeToolsLevel": 4, "PickaxeToolsLevel": 3},
+    6: {"MaxWoodConverterLevel": 4, "MaxStoneConverterLevel": 3, "WoodConverterLevel": 1, "StoneConverterLevel": 1,
+        "BackpackLevel": 4, "AxeToolsLevel": 4, "PickaxeToolsLevel": 3},
+    7: {"MaxWoodConverterLevel": 4, "MaxStoneConverterLevel": 3, "WoodConverterLevel": 1, "StoneConverterLevel": 1,
+        "BackpackLevel": 5, "AxeToolsLevel": 5, "PickaxeToolsLevel": 4},
+    8: {"MaxWoodConverterLevel": 5, "MaxStoneConverterLevel": 3, "WoodConverterLevel": 1, "StoneConverterLevel": 1,
+        "BackpackLevel": 6, "AxeToolsLevel": 6, "PickaxeToolsLevel": 5},
+    9: {"MaxWoodConverterLevel": 5, "MaxStoneConverterLevel": 4, "WoodConverterLevel": 1, "StoneConverterLevel": 1,
+        "BackpackLevel": 7, "AxeToolsLevel": 7, "PickaxeToolsLevel": 6},
+}
 
 
 def read_png(path):
@@ -150,13 +177,16 @@ def start_on(island, data, env):
     """A data folder whose saved progress stands at the start of island number `island`."""
     if island == 0:
         return
-    # The game makes its own store; only the level number in it is changed, as a finished island would
+    # The game makes its own store; the level number and the levels the islands before leave are changed
+    # in it, as finished islands would
     subprocess.run([GAME, "--headless", "--frames", "2", "--data-dir", data], check=True, env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     store = sqlite3.connect(os.path.join(data, "progress.db"))
     with store:
         store.execute("INSERT OR REPLACE INTO prefs(key, value) VALUES('currentLevel', ?)", (island,))
         store.execute("INSERT OR REPLACE INTO prefs(key, value) VALUES('levelProgress', 0)")
+        for key, value in LEVELS_AT_START.get(island, {}).items():
+            store.execute("INSERT OR REPLACE INTO prefs(key, value) VALUES(?, ?)", (key, value))
     store.close()
 
 

@@ -580,8 +580,8 @@ def look(name, light, ground, sea, leaves=None, shore=None, props=None):
 SUNSET = look("Sunset", {"skyTop": [0.36, 0.42, 0.74], "skyHorizon": [0.98, 0.74, 0.55], "towardsSun": [-0.75, 0.6, -0.3],
                          "sunColor": [0.95, 0.72, 0.50], "ambientColor": [0.50, 0.43, 0.46], "fogColor": [0.96, 0.76, 0.62],
                          "waterColor": [0.14, 0.42, 0.58]},
-              ("#f5c98a", "#9cc457", "#b8d96c", "#6f9e3a", "#ff8a65", "#c9a98c"), "#2f96b4",
-              leaves="#8fb43e", shore={"beach": 2.2, "wobble": 0.6, "seed": 51},
+              ("#f2b77e", "#b3bf55", "#c9d06c", "#7f8f34", "#ff7a59", "#c99a80"), "#2f96b4",
+              leaves="#a5a83a", shore={"beach": 2.2, "wobble": 0.6, "seed": 51},
               props={"PalmLeaves": "#6d9a35", "PalmTrunk": "#9a6a45", "Bush": "#7e9f3a"})
 # Autumn: golden grass, rust leaves, a cool clear sky
 AMBER = look("Amber", {"skyTop": [0.40, 0.58, 0.84], "skyHorizon": [0.92, 0.88, 0.78], "towardsSun": [0.5, 0.9, -0.45],
@@ -606,9 +606,9 @@ EMBER = look("Ember", {"skyTop": [0.30, 0.36, 0.54], "skyHorizon": [0.88, 0.66, 
              props={"Stone": "#4a4545", "PalmLeaves": "#4f8f3a"})
 # Twilight over a wide atoll: rose sand, a deep blue sea
 TWILIGHT = look("Twilight", {"skyTop": [0.22, 0.25, 0.52], "skyHorizon": [0.92, 0.64, 0.64], "towardsSun": [-0.4, 0.55, -0.7],
-                             "sunColor": [0.95, 0.68, 0.60], "ambientColor": [0.44, 0.42, 0.56], "fogColor": [0.86, 0.64, 0.68],
+                             "sunColor": [0.82, 0.62, 0.70], "ambientColor": [0.42, 0.40, 0.60], "fogColor": [0.86, 0.64, 0.68],
                              "waterColor": [0.12, 0.28, 0.50]},
-                ("#f1d6c2", "#6cbf6a", "#8fd18a", "#3f8f5a", "#ffc9ec", "#b3a3b8"), "#3a6fb0",
+                ("#e9c3c6", "#5fae7a", "#7cc79a", "#2f7f5f", "#ffc9ec", "#a38fb3"), "#3a6fb0",
                 leaves="#5aa86a", shore={"beach": 1.6, "wobble": 0.45, "seed": 95},
                 props={"PalmLeaves": "#3f9a62", "Bush": "#5a9e6a"})
 
