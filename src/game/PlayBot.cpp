@@ -69,6 +69,9 @@ constexpr double kStillSeconds = 0.75;
 // Within this many frames' travel of its target a character heading more than 40 degrees off it is stopped
 constexpr float kOrbitFrames = 3.0f;
 constexpr float kOnCourse = 0.77f;
+// Headings tried, and how far, for a step aside out of a corner no path point can be seen from
+constexpr int kBackOffHeadings = 12;
+constexpr float kBackOffStep = 1.5f;
 // Within this of a path point the player stands at it
 constexpr float kAtPathPoint = 0.7f;
 
@@ -241,8 +244,13 @@ bool PlayBot::Clear(const Vec3& from, const Vec3& to) const {
   const float length = glm::length(end - start);
   if (length < 0.01f) return true;
   for (const SweepHit& hit : Physics(*engine_).SphereCastAll(start, 0.3f, (end - start) / length, length)) {
-    // A wall the character leans on already does not stand in the way of walking off it
-    if (hit.distance <= 0.0f || hit.collider->isTrigger) continue;
+    if (hit.collider->isTrigger) continue;
+    // A wall the character leans on already does not stand in the way of walking off it, only of walking
+    // on into it (where long frames leave the character pressed beside a bridge it went past)
+    if (hit.distance <= 0.0f && glm::dot(Vec2(hit.point.x - start.x, hit.point.z - start.z),
+                                         Vec2(end.x - start.x, end.z - start.z)) <= 0.0f) {
+      continue;
+    }
     if (hit.collider->Owner().Name().rfind("Wall", 0) == 0) return false;
   }
   return true;
@@ -313,6 +321,21 @@ bool PlayBot::Route(const Vec3& here, const Vec3& target, Vec3& first) const {
       if (cost[i] < nearest && from[i] == 0) {
         nearest = cost[i];
         first = nodes[i];
+      }
+    }
+    // With none open either (a long frame left the character beside a bridge's rail, where it reaches
+    // onto the land), a step aside from which a path point is open
+    if (nearest == std::numeric_limits<float>::max()) {
+      for (int k = 0; k < kBackOffHeadings; ++k) {
+        const float a = 2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(kBackOffHeadings);
+        const Vec3 aside(here.x + std::cos(a) * kBackOffStep, here.y, here.z + std::sin(a) * kBackOffStep);
+        if (!Clear(here, aside)) continue;
+        for (size_t i = 2; i < count; ++i) {
+          if (Clear(aside, nodes[i])) {
+            first = aside;
+            return false;
+          }
+        }
       }
     }
     return false;
