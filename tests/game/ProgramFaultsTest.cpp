@@ -259,7 +259,7 @@ TEST(ProgramFaults, BadCommandLinesEndWithCode2AndOneLineBeforeAnythingIsWritten
       {"--screenshot 10:/no-such-folder/shot.png", "/no-such-folder/shot.png"},
       {"--screenshot 10:" + Quote(folder.Path() / "a-folder"), "it is a folder"},
       {"--screenshot 5:" + Quote(folder.Path() / "a.png") + " --screenshot 9:/no-such-folder/b.png", "b.png"},
-      {"--first-scene 'Level 9'", "'Level 9'"},
+      {"--first-scene 'Level 99'", "'Level 99'"},
       {"--first-scene ''", "--first-scene"},
       // Root may write anywhere by its permissions, yet nobody makes a file there
       {"--screenshot 2:/proc/x.png", "/proc/x.png"},

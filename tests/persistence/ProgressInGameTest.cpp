@@ -10,6 +10,10 @@
 #include "harvest/Hand.h"
 #include "harvest/MineSlasher.h"
 #include "persistence/DataService.h"
+#include "platform/object/SceneObject.h"
+#include "platform/ui/UiText.h"
+#include "presentation/UIService.h"
+#include "production/Demand.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 #include "stock/PlayerConfiguration.h"
@@ -111,4 +115,59 @@ TEST(ProgressInGameLimits, MaxedOutStoredLevelsPlayWithBoundedHitsAndNeverOverfl
 
 }  // namespace
 
+}  // namespace dw::game
+
+namespace dw::game {
+namespace {
+
+using dw::test::GameHost;
+using dw::test::GameHostOptions;
+
+bool AnyDemandOnline(SceneObject& element) {
+  for (Demand* demand : element.GetComponentsInChildren<Demand>()) {
+    if (demand->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+// The store keeps how many islands were finished, not which scene was played: a save on the third island
+// (one kept before the later islands were added, too) loads the third island, with its title and its chain
+// position; the count goes on past the last scene and the cycle starts again at the first
+TEST(ProgressInGameIslands, ASavedIslandLoadsWithItsTitleAndChainPosition) {
+  struct Saved {
+    int64_t level;
+    int64_t progress;
+    const char* scene;
+    const char* title;
+  };
+  for (const Saved saved : {Saved{2, 3, "Level 2", "Island III"}, Saved{4, 4, "Level 4", "Island V"},
+                            Saved{5, 2, "Level 5", "Island VI"}, Saved{9, 1, "Level 9", "Island X"},
+                            Saved{12, 4, "Level 2", "Island XIII"}}) {
+    SCOPED_TRACE(saved.title);
+    GameHostOptions options;
+    options.storeInts = {{"currentLevel", saved.level}, {"levelProgress", saved.progress},
+                         {"MaxWoodConverterLevel", 3}, {"MaxStoneConverterLevel", 3}};
+    GameHost game(options);
+    ASSERT_TRUE(game.StartAndPlay());
+    game.Step(3);
+    EXPECT_EQ(saved.scene, game.LoadedSceneNames().back());
+    EXPECT_EQ(saved.title, game.ui().label->Text());
+    EXPECT_EQ(saved.progress, game.data().levelProgress);
+    LevelManager* manager = game.engine().FindObjectOfType<LevelManager>();
+    ASSERT_NE(nullptr, manager);
+    const size_t open = static_cast<size_t>(saved.progress);
+    ASSERT_LT(open + 1, manager->levelChainObjects.size());
+    EXPECT_TRUE(AnyDemandOnline(*manager->levelChainObjects[open])) << "the saved element is the open one";
+    EXPECT_FALSE(AnyDemandOnline(*manager->levelChainObjects[open + 1])) << "the one after it is locked";
+    if (open > 0) {
+      EXPECT_FALSE(AnyDemandOnline(*manager->levelChainObjects[open - 1])) << "the one before it is done";
+    }
+    // Saved again as it was read: the keys keep their meaning
+    game.engine().SetApplicationPaused(true);
+    EXPECT_EQ(saved.level, game.store().GetInt("currentLevel", -1));
+    EXPECT_EQ(saved.progress, game.store().GetInt("levelProgress", -1));
+  }
+}
+
+}  // namespace
 }  // namespace dw::game
