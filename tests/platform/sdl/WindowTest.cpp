@@ -1236,8 +1236,8 @@ TEST_P(BotWindowTest, TheBotFinishesTheIslandInAWindow) {
   GameHost game(options);
   game.Start();
   dw::WindowOptions window;
-  window.width = 270;
-  window.height = 480;
+  window.width = 180;
+  window.height = 320;
   gOpenedGl = true;
   try {
     game.engine().SetPlatform(dw::SdlPlatform::Open(window));
