@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,35 +15,19 @@
 #include "game/ChainPlayer.h"
 #include "game/GameTypes.h"
 #include "game/PlayBot.h"
+#include "game/StateProbe.h"
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/PlatformTypes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
-#include "platform/camera/CameraRig.h"
 #include "platform/base/LoadError.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebStorage.h"
-#include "persistence/DataService.h"
-#include "platform/input/Input.h"
-#include "platform/object/SceneObject.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiText.h"
-#include "player/Movement.h"
-#include "presentation/GoalGuide.h"
-#include "presentation/PauseMenu.h"
-#include "presentation/SoundButton.h"
-#include "presentation/StockInterface.h"
-#include "presentation/UIService.h"
 #include "presentation/Vibration1.h"
-#include "production/Demand.h"
-#include "production/StandArea.h"
-#include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
-#include "stock/Stock.h"
 
 namespace {
 
@@ -135,163 +118,13 @@ int Refuse(const std::string& line) {
   return 2;
 }
 
-// A UI element's centre as the page counts: CSS pixels from the top-left corner
-std::string PagePlace(dw::Engine& engine, const dw::UiElement& element) {
-  const dw::Input& input = engine.GetInput();
-  const dw::Vec2 at = input.ToPoints(element.ScreenPosition());
-  return "[" + std::to_string(at.x) + "," + std::to_string(input.ScreenPoints().y - at.y) + "]";
-}
-
-// Where the wood counter, the sound button, the first stand's label showing and the stick's knob are
-std::string UiPlaces(dw::Engine& engine) {
-  std::vector<std::string> places;
-  const auto& service = dw::game::HCService::instance;
-  if (service && service->uiService && !service->uiService->stockUIList.empty()) {
-    const auto& wood = service->uiService->stockUIList.front();
-    if (wood && wood->text && wood->text->Visible()) places.push_back("\"wood\":" + PagePlace(engine, *wood->text));
-  }
-  for (const dw::game::SoundButton* sound : engine.FindObjectsOfType<dw::game::SoundButton>()) {
-    if (sound->button && sound->button->Visible()) places.push_back("\"sound\":" + PagePlace(engine, *sound->button));
-    break;
-  }
-  // The pause button, and the panel's buttons while it is open
-  if (const auto* menu = engine.FindObjectOfType<dw::game::PauseMenu>()) {
-    if (menu->pauseButton && menu->pauseButton->Visible()) places.push_back("\"pause\":" + PagePlace(engine, *menu->pauseButton));
-    const std::pair<const char*, const dw::Ref<dw::UiButton>*> rows[] = {
-        {"resume", &menu->resumeButton}, {"soundSwitch", &menu->soundButton}, {"musicSwitch", &menu->musicButton},
-        {"vibrationSwitch", &menu->vibrationButton}, {"qualitySwitch", &menu->qualityButton}};
-    for (const auto& [name, button] : rows) {
-      if (*button && (*button)->Visible()) places.push_back("\"" + std::string(name) + "\":" + PagePlace(engine, **button));
-    }
-  }
-  const dw::Vec2 screen = engine.GetInput().ScreenSize();
-  for (const dw::game::Demand* demand : engine.FindObjectsOfType<dw::game::Demand>()) {
-    if (!demand->text || !demand->text->Visible()) continue;
-    // Any of it on screen: a label near an edge may be cut by it
-    const dw::Vec2 at = demand->text->ScreenPosition();
-    const dw::Vec2 half = demand->text->PixelSize() * 0.5f;
-    if (at.x + half.x < 0.0f || at.y + half.y < 0.0f || at.x - half.x > screen.x || at.y - half.y > screen.y) continue;
-    places.push_back("\"stand\":" + PagePlace(engine, *demand->text));
-    break;
-  }
-  for (const dw::game::Movement* movement : engine.FindObjectsOfType<dw::game::Movement>()) {
-    if (!movement->AnalogStick || !movement->AnalogStick->ActiveInHierarchy()) continue;
-    if (const auto* knob = movement->AnalogStick->GetComponent<dw::UiElement>()) {
-      places.push_back("\"knob\":" + PagePlace(engine, *knob));
-    }
-  }
-  std::string text = "{";
-  for (size_t i = 0; i < places.size(); ++i) text += (i == 0 ? "" : ",") + places[i];
-  return text + "}";
-}
-
-// A screen point in pixels from the bottom left as the page counts: CSS pixels from the top left
-std::string PagePoint(dw::Engine& engine, dw::Vec2 pixels) {
-  const dw::Input& input = engine.GetInput();
-  const dw::Vec2 at = input.ToPoints(pixels);
-  return "[" + std::to_string(at.x) + "," + std::to_string(input.ScreenPoints().y - at.y) + "]";
-}
-
-// Where the goal shows: the player, the due stand's corners, its count (null while left out) and the
-// edge arrow (null while hidden), and the safe area's insets (left, right, top, bottom), in CSS pixels
-std::string GoalPlaces(dw::Engine& engine) {
-  const auto* guide = engine.FindObjectOfType<dw::game::GoalGuide>();
-  const auto* rig = engine.FindModule<dw::CameraRig>();
-  const auto& service = dw::game::HCService::instance;
-  if (guide == nullptr || rig == nullptr || !service || !service->mechanicManager) return "null";
-  const dw::Input& input = engine.GetInput();
-  const dw::Vec2 screen = input.ScreenSize();
-  const dw::Mat4 viewProjection = rig->CurrentPose().ViewProjection(screen.x / std::max(screen.y, 1.0f));
-  const auto project = [&](const dw::Vec3& point) {
-    const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
-    if (clip.w <= 1e-4f) return std::string("null");
-    return PagePoint(engine, (dw::Vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * screen);
-  };
-  const float ratio = input.PointScale();
-  const dw::ScreenInsets safe = input.SafeArea();
-  std::string text = "{\"safeArea\":[" + std::to_string(safe.left / ratio) + "," + std::to_string(safe.right / ratio) +
-                     "," + std::to_string(safe.top / ratio) + "," + std::to_string(safe.bottom / ratio) + "]";
-  if (const auto& player = service->mechanicManager->playerObject) {
-    text += ",\"player\":" + project(player->transform.Position() + dw::Vec3(0.0f, 0.9f, 0.0f));
-  }
-  if (const dw::SceneObject* stand = guide->DueStand()) {
-    const dw::Vec3 at = stand->transform.Position();
-    text += ",\"standCorners\":[" + project(at + dw::Vec3(-1.0f, 0.0f, -1.0f)) + "," + project(at + dw::Vec3(1.0f, 0.0f, -1.0f)) +
-            "," + project(at + dw::Vec3(-1.0f, 0.0f, 1.0f)) + "," + project(at + dw::Vec3(1.0f, 0.0f, 1.0f)) + "]";
-    text += ",\"stand\":" + project(at);
-    for (const dw::game::Demand* demand : engine.FindObjectsOfType<dw::game::Demand>()) {
-      if (!demand->standArea || &demand->standArea->Owner() != stand || !demand->text) continue;
-      const dw::UiText& label = *demand->text;
-      if (!label.Visible()) break;
-      const dw::Vec2 size = label.Size();
-      text += ",\"label\":{\"at\":" + PagePoint(engine, label.ScreenPosition()) + ",\"size\":[" +
-              std::to_string(size.x) + "," + std::to_string(size.y) + "]}";
-      break;
-    }
-  }
-  if (const dw::UiImage* arrow = guide->edgeArrow.Get(); arrow != nullptr && arrow->Visible()) {
-    text += ",\"arrow\":{\"at\":" + PagePoint(engine, arrow->ScreenPosition()) +
-            ",\"turn\":" + std::to_string(arrow->ScreenTurn()) + "}";
-  }
-  return text + "}";
-}
-
 }  // namespace
 
-/// What the page (and a test driving it) can read of the game in play, as one line of JSON: the frame,
-/// the level and its chain position, the player's place, what the backpack holds by kind, whether
-/// a full-screen ad is open, the pixels per point, where a few UI elements show ("ui", CSS pixels) and
-/// where the goal shows on screen ("goal"), the render scale and the scene's drawn size in pixels.
+/// What the page (and a test driving it) can read of the game in play, as one line of JSON: the
+/// game's own description of its state (game/StateProbe.h).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   static std::string text;
-  text = "{}";
-  if (gGame == nullptr || !gGame->engine) return text.c_str();
-  const dw::Engine& engine = *gGame->engine;
-  text = "{\"frame\":" + std::to_string(engine.FrameCount());
-  const auto& service = dw::game::HCService::instance;
-  if (service && service->dataService) {
-    text += ",\"currentLevel\":" + std::to_string(service->dataService->currentLevel) +
-            ",\"levelProgress\":" + std::to_string(service->dataService->levelProgress) +
-            ",\"soundOn\":" + (service->dataService->SoundOn ? "true" : "false");
-  }
-  if (service && service->mechanicManager && service->mechanicManager->playerObject) {
-    const dw::Vec3 at = service->mechanicManager->playerObject->transform.Position();
-    text += ",\"player\":[" + std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + "]";
-  }
-  if (service && service->mechanicManager && service->mechanicManager->backpack) {
-    static const char* const kKinds[] = {"Wood", "Board", "Rock", "Iron"};
-    std::map<std::string, int> carried;
-    for (const auto& stock : service->mechanicManager->backpack->stockList) {
-      const int kind = stock ? static_cast<int>(stock->stockType) : -1;
-      if (kind >= 0 && kind < 4) ++carried[kKinds[kind]];
-    }
-    text += ",\"carried\":{";
-    bool first = true;
-    for (const auto& [kind, count] : carried) {
-      text += (first ? "\"" : ",\"") + kind + "\":" + std::to_string(count);
-      first = false;
-    }
-    text += "}";
-  }
-  if (const auto* ads = engine.FindModule<dw::LocalAdNetwork>()) {
-    text += std::string(",\"adShowing\":") + (ads->IsShowing() ? "true" : "false");
-  }
-  if (const auto* menu = engine.FindObjectOfType<dw::game::PauseMenu>()) {
-    text += std::string(",\"paused\":") + (menu->IsOpen() ? "true" : "false");
-  }
-  if (const auto* audio = engine.FindModule<dw::AudioDevice>()) {
-    text += std::string(",\"music\":") + (audio->MusicSounding() ? "true" : "false") + ",\"musicClip\":\"" +
-            audio->MusicClip() + "\"";
-  }
-  text += ",\"pointScale\":" + std::to_string(gGame->engine->GetInput().PointScale()) + ",\"ui\":" +
-          UiPlaces(*gGame->engine);
-  text += ",\"goal\":" + GoalPlaces(*gGame->engine);
-  if (const auto* drawing = gGame->engine->FindModule<dw::Renderer>()) {
-    const dw::RenderStats& drawn = drawing->LastFrameStats();
-    text += ",\"renderScale\":" + std::to_string(drawing->Scale().Current()) + ",\"scene\":[" +
-            std::to_string(drawn.sceneWidth) + "," + std::to_string(drawn.sceneHeight) + "]";
-  }
-  text += "}";
+  text = gGame != nullptr && gGame->engine ? dw::game::DescribeState(*gGame->engine) : "{}";
   return text.c_str();
 }
 
