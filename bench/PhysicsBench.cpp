@@ -6,11 +6,15 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/PlatformTypes.h"
 #include "platform/base/Log.h"
+#include "platform/object/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 
 namespace {
 
@@ -103,5 +107,30 @@ void BM_SphereSweepInBusyWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereSweepInBusyWorld)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// N colliders on one body join the world and leave it again: the cost should grow with N, not N squared
+void BM_CollidersOfOneBodyJoinAndLeave(benchmark::State& state) {
+  BusyEngine busy;
+  dw::PhysicsWorld& physics = dw::Physics(*busy.engine);
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    // Far above the busy world, so nothing but joining and leaving is timed
+    dw::SceneObject& crowd = busy.engine->CreateObject("Crowd");
+    crowd.transform.SetPosition(dw::Vec3(0.0f, 1000.0f, 0.0f));
+    crowd.AddComponent<dw::RigidBody>().useGravity = false;
+    std::vector<dw::BoxCollider*> colliders;
+    for (int i = 0; i < count; ++i) colliders.push_back(&crowd.AddComponent<dw::BoxCollider>());
+    physics.PhysicsStep(*busy.engine, kFixedDelta);
+    for (dw::BoxCollider* collider : colliders) collider->SetEnabled(false);
+    physics.PhysicsStep(*busy.engine, kFixedDelta);
+    state.PauseTiming();
+    busy.engine->Destroy(crowd);
+    busy.engine->RunFrame();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_CollidersOfOneBodyJoinAndLeave)->RangeMultiplier(4)->Range(256, 16384)->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -227,7 +227,7 @@ bool PlayBot::Open(const Vec3& from, const Vec3& to, const Vec3& goal) const {
   if (length < 0.01f) return true;
   const SceneObject* player = HCService::instance->mechanicManager->playerObject.Get();
   for (const SweepHit& hit : Physics(*engine_).SphereCastAll(start, 0.35f, (end - start) / length, length)) {
-    if (hit.collider->isTrigger) continue;
+    if (hit.collider->IsTrigger()) continue;
     // The tree or rock being walked up to is in the way on purpose
     const Vec3 at = hit.collider->Owner().transform.Position();
     if (glm::length(Vec2(at.x - goal.x, at.z - goal.z)) < 1.2f) continue;
@@ -244,7 +244,7 @@ bool PlayBot::Clear(const Vec3& from, const Vec3& to) const {
   const float length = glm::length(end - start);
   if (length < 0.01f) return true;
   for (const SweepHit& hit : Physics(*engine_).SphereCastAll(start, 0.3f, (end - start) / length, length)) {
-    if (hit.collider->isTrigger) continue;
+    if (hit.collider->IsTrigger()) continue;
     // A wall the character leans on already does not stand in the way of walking off it, only of walking
     // on into it (where long frames leave the character pressed beside a bridge it went past)
     if (hit.distance <= 0.0f && glm::dot(Vec2(hit.point.x - start.x, hit.point.z - start.z),

@@ -10,7 +10,7 @@
 namespace dw {
 
 ScaledShape Scale(const Collider& collider) {
-  return Scale(collider.LocalShape(), collider.isTrigger, collider.GetTransform().LossyScale());
+  return Scale(collider.LocalShape(), collider.IsTrigger(), collider.GetTransform().LossyScale());
 }
 
 ScaledShape Scale(const Collider::Shape& shape, bool trigger, const Vec3& lossyScale) {
@@ -39,7 +39,7 @@ ScaledShape Scale(const Collider::Shape& shape, bool trigger, const Vec3& lossyS
 }
 
 void PlaceInBody(const Collider& collider, const RigidBody& body, Vec3& position, Quat& rotation) {
-  position = collider.center;
+  position = collider.Center();
   rotation = math::Identity();
   for (const SceneObject* o = &collider.Owner(); o != nullptr && o != &body.Owner(); o = o->Parent()) {
     const Transform& t = o->transform;
@@ -52,8 +52,8 @@ void PlaceInBody(const Collider& collider, const RigidBody& body, Vec3& position
 // A root object's own origin needs no matrices
 Vec3 WorldCenter(const Collider& collider) {
   const Transform& t = collider.Owner().transform;
-  if (collider.center == Vec3(0.0f) && collider.Owner().Parent() == nullptr) return t.LocalPosition();
-  return t.TransformPoint(collider.center);
+  if (collider.Center() == Vec3(0.0f) && collider.Owner().Parent() == nullptr) return t.LocalPosition();
+  return t.TransformPoint(collider.Center());
 }
 
 BodySettings SettingsOf(const RigidBody& body) {

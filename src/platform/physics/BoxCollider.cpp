@@ -6,12 +6,12 @@
 namespace dw {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-  type.Base<Collider>().Field("size", &BoxCollider::size).Check([](const BoxCollider& box, LoadContext& context) {
-    if (box.size.x < 0.0f || box.size.y < 0.0f || box.size.z < 0.0f) {
+  type.Base<Collider>().Field("size", &BoxCollider::size_).Check([](const BoxCollider& box, LoadContext& context) {
+    if (box.size_.x < 0.0f || box.size_.y < 0.0f || box.size_.z < 0.0f) {
       context.FailAt("size", "edge lengths must not be negative");
     }
-    if (box.size.x > PhysicsWorld::kLongestLength || box.size.y > PhysicsWorld::kLongestLength ||
-        box.size.z > PhysicsWorld::kLongestLength) {
+    if (box.size_.x > PhysicsWorld::kLongestLength || box.size_.y > PhysicsWorld::kLongestLength ||
+        box.size_.z > PhysicsWorld::kLongestLength) {
       context.FailAt("size", "edge lengths must be at most 100000");
     }
   });
@@ -20,7 +20,7 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
 Collider::Shape BoxCollider::LocalShape() const {
   Shape shape;
   shape.kind = Shape::Kind::Box;
-  shape.size = size;
+  shape.size = size_;
   return shape;
 }
 

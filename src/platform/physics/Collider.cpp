@@ -10,8 +10,8 @@
 namespace dw {
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
-  type.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center).Check([](const Collider& collider, LoadContext& context) {
-    const Vec3 offset = glm::abs(collider.center);
+  type.Field("isTrigger", &Collider::isTrigger_).Field("center", &Collider::center_).Check([](const Collider& collider, LoadContext& context) {
+    const Vec3 offset = glm::abs(collider.center_);
     if (std::max({offset.x, offset.y, offset.z}) > PhysicsWorld::kLongestLength) {
       context.FailAt("center", "the centre must lie within 100000 of the object");
     }

@@ -7,9 +7,8 @@
 
 namespace dw {
 
+class PhysicsMirror;
 class PhysicsWorld;
-class BulletBackend;
-class RapierBackend;
 class RigidBody;
 
 /// Base of the physics volumes. A collider on a body's object or on one of its children is part of
@@ -33,10 +32,15 @@ class Collider : public Component {
     int direction = 1;
   };
 
-  /// A volume that reports trigger enter and exit instead of blocking.
-  bool isTrigger = false;
+  /// Whether the volume reports trigger enter and exit instead of blocking.
+  bool IsTrigger() const { return isTrigger_; }
+  void SetTrigger(bool trigger) { Change(isTrigger_, trigger); }
   /// Offset of the volume from the object's origin, in the object's local space.
-  Vec3 center{0.0f, 0.0f, 0.0f};
+  const Vec3& Center() const { return center_; }
+  void SetCenter(const Vec3& center) { Change(center_, center); }
+  /// A number that changes whenever a field of the volume changes, so the physics world's copy of it
+  /// knows when to look again.
+  uint64_t FieldsVersion() const { return fieldsVersion_; }
 
   /// Fields shared by every collider: "isTrigger", "center".
   static void Describe(TypeBuilder<Collider>& type);
@@ -53,11 +57,22 @@ class Collider : public Component {
   /// Leaves the physics world if it is still in it.
   void OnDestroy() override;
 
+ protected:
+  /// Sets one of the volume's fields, counting the change.
+  template <class T>
+  void Change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    ++fieldsVersion_;
+  }
+
  private:
   friend class PhysicsWorld;
-  friend class BulletBackend;
-  friend class RapierBackend;
+  friend class PhysicsMirror;
 
+  bool isTrigger_ = false;
+  Vec3 center_{0.0f, 0.0f, 0.0f};
+  uint64_t fieldsVersion_ = 0;
   PhysicsWorld* world_ = nullptr;
   uint64_t physicsId_ = 0;  // order of joining, for a deterministic contact order
 };

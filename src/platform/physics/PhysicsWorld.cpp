@@ -5,12 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#ifdef __EMSCRIPTEN__
-#include "platform/physics/RapierBackend.h"
-#else
-#include "platform/physics/BulletBackend.h"
-#endif
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBackend.h"
+#include "platform/physics/PhysicsMirror.h"
 #include "platform/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/object/SceneObject.h"
@@ -42,14 +39,18 @@ const char* PhysicsWorld::CallName(EventKind kind) {
   return "contact";
 }
 
-PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<PhysicsBackend>()) { backend_->SetGravity(gravity_); }
+PhysicsWorld::PhysicsWorld() : mirror_(std::make_unique<PhysicsMirror>(MakePhysicsBackend())) {
+  mirror_->SetGravity(gravity_);
+}
 
-PhysicsWorld::~PhysicsWorld() { backend_->Clear(); }
+PhysicsWorld::~PhysicsWorld() { mirror_->Clear(); }
+
+uint64_t PhysicsWorld::ListWork() const { return mirror_->ListWork(); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
   if (!Finite(gravity)) throw std::logic_error("SetGravity: the gravity vector must be finite");
   gravity_ = gravity;
-  backend_->SetGravity(gravity);
+  mirror_->SetGravity(gravity);
 }
 
 std::vector<SweepHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
@@ -61,45 +62,43 @@ std::vector<SweepHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radi
     throw std::logic_error("SphereCastAll: the radius must be a finite number of at least 0");
   }
   if (!(maxDistance >= 0.0f)) throw std::logic_error("SphereCastAll: maxDistance must be 0 or more (infinity is fine)");
-  backend_->Sync(false);
-  return backend_->SphereCastAll(origin, radius, direction, std::min(maxDistance, kLongestSweep), queriesHitTriggers_);
+  mirror_->Sync(false);
+  return mirror_->SphereCastAll(origin, radius, direction, std::min(maxDistance, kLongestSweep), queriesHitTriggers_);
 }
 
 void PhysicsWorld::PhysicsStep(Engine& engine, float fixedDeltaTime) {
   (void)engine;
-  backend_->Sync(true);
-  backend_->Step(fixedDeltaTime);
+  mirror_->Sync(true);
+  mirror_->Step(fixedDeltaTime);
   UpdateContacts();
 }
 
 void PhysicsWorld::Shutdown(Engine& engine) {
   (void)engine;
-  backend_->Clear();
+  mirror_->Clear();
   touching_.clear();
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
   collider.world_ = this;
   collider.physicsId_ = nextColliderId_++;
-  backend_->AddCollider(collider);
+  mirror_->AddCollider(collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-  backend_->RemoveCollider(collider);
-  // It leaves silently: its pairs are forgotten without exit notifications
-  const uint64_t id = collider.physicsId_;
-  std::erase_if(touching_, [&](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
+  mirror_->RemoveCollider(collider);
+  // It leaves silently: the next contact update forgets its pairs without exit notifications
   collider.world_ = nullptr;
   collider.physicsId_ = 0;
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {
   body.world_ = this;
-  backend_->AddBody(body);
+  mirror_->AddBody(body);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
-  backend_->RemoveBody(body);
+  mirror_->RemoveBody(body);
   body.world_ = nullptr;
 }
 
@@ -116,7 +115,7 @@ void PhysicsWorld::UpdateContacts() {
     float distance = 0.0f;
   };
   std::vector<Found> found;
-  for (const ColliderTouch& touch : backend_->Touching(kStayDistance)) {
+  for (const ColliderTouch& touch : mirror_->Touching(kStayDistance)) {
     Collider* a = touch.a;
     Collider* b = touch.b;
     if (a->physicsId_ > b->physicsId_) std::swap(a, b);
@@ -133,6 +132,11 @@ void PhysicsWorld::UpdateContacts() {
   }
   found.resize(kept);
 
+  // Pairs of a collider that left the world since are forgotten, silently
+  std::erase_if(touching_, [&](const auto& entry) {
+    return !InWorld(entry.second.a.Get(), entry.first.first) || !InWorld(entry.second.b.Get(), entry.first.second);
+  });
+
   // Both lists are in key order: one walk finds the pairs that stay, start and end. A pair whose
   // trigger flag changed ends, or starts again as the other kind when it is close enough
   std::vector<Event> events;
@@ -147,7 +151,7 @@ void PhysicsWorld::UpdateContacts() {
     for (; before != touching_.end() && before->first < f.key; ++before) {
       events.push_back(exitOf(*before));
     }
-    const Pair pair{Ref<Collider>(f.a), Ref<Collider>(f.b), f.a->isTrigger || f.b->isTrigger};
+    const Pair pair{Ref<Collider>(f.a), Ref<Collider>(f.b), f.a->IsTrigger() || f.b->IsTrigger()};
     const bool was = before != touching_.end() && before->first == f.key;
     if (was && before->second.trigger == pair.trigger) {
       next.emplace_back(f.key, pair);

@@ -10,15 +10,8 @@
 
 namespace dw {
 
-// The simulation behind the world: Bullet on the desktop, Rapier in the browser (no Bullet reaches it)
-#ifdef __EMSCRIPTEN__
-class RapierBackend;
-using PhysicsBackend = RapierBackend;
-#else
-class BulletBackend;
-using PhysicsBackend = BulletBackend;
-#endif
 class Collider;
+class PhysicsMirror;
 class RigidBody;
 
 /// One collider met by a sweep.
@@ -33,9 +26,10 @@ struct SweepHit {
   float distance = 0.0f;
 };
 
-/// The rigid-body simulation (Bullet): one fixed step per engine physics step, contacts reported to the
-/// components after the step, and sphere sweeps. Placement set by hand (the transform) is read before
-/// every step and every query; dynamic bodies write their placement back after the step.
+/// The rigid-body simulation (the backend this build links: Bullet on the desktop, Rapier in the browser):
+/// one fixed step per engine physics step, contacts reported to the components after the step, and
+/// sphere sweeps. Placement set by hand (the transform) is read before every step and every query;
+/// dynamic bodies write their placement back after the step.
 class PhysicsWorld : public EngineModule {
  public:
   PhysicsWorld();
@@ -64,6 +58,9 @@ class PhysicsWorld : public EngineModule {
   void PhysicsStep(Engine& engine, float fixedDeltaTime) override;
   /// Drops whatever is still in the world.
   void Shutdown(Engine& engine) override;
+  /// Records moved, joined to or cut from the world's lists so far: the cost of colliders and bodies
+  /// coming and going, which grows with their number (tests hold it to that).
+  uint64_t ListWork() const;
 
  private:
   friend class Collider;
@@ -91,7 +88,7 @@ class PhysicsWorld : public EngineModule {
   void Notify(Collider& self, Collider& other, EventKind kind);
   bool InWorld(const Collider* collider, uint64_t id) const;
 
-  std::unique_ptr<PhysicsBackend> backend_;
+  std::unique_ptr<PhysicsMirror> mirror_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
   uint64_t nextColliderId_ = 1;

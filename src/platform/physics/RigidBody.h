@@ -8,9 +8,8 @@
 
 namespace dw {
 
+class PhysicsMirror;
 class PhysicsWorld;
-class BulletBackend;
-class RapierBackend;
 
 /// How `RigidBody::AddForce` applies its vector.
 enum class ForceMode {
@@ -75,8 +74,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class BulletBackend;
-  friend class RapierBackend;
+  friend class PhysicsMirror;
 
   // Mass as simulated: never zero or negative, whatever the field says
   float SimulatedMass() const;

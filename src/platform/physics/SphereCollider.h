@@ -7,12 +7,16 @@ namespace dw {
 class SphereCollider : public Collider {
  public:
   /// Radius before scaling.
-  float radius = 0.5f;
+  float Radius() const { return radius_; }
+  void SetRadius(float radius) { Change(radius_, radius); }
 
   /// Fields: the collider's, plus "radius".
   static void Describe(TypeBuilder<SphereCollider>& type);
   /// A sphere of `radius` around `center`.
   Shape LocalShape() const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 }  // namespace dw

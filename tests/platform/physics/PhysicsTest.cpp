@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -516,7 +517,7 @@ TEST_F(PhysicsTest, QueriesSeeCollidersThatChangedWithoutMovingThemselves) {
   ASSERT_EQ(std::vector<std::string>({"Part"}), hitAlongX(20.0f));
   StepPhysics(1);
 
-  Object("Box").GetComponent<BoxCollider>()->center = Vec3(0.0f, 0.0f, 10.0f);
+  Object("Box").GetComponent<BoxCollider>()->SetCenter(Vec3(0.0f, 0.0f, 10.0f));
   EXPECT_TRUE(hitAlongX(0.0f).empty()) << "the box's centre moved away";
   EXPECT_EQ(std::vector<std::string>({"Box"}), hitAlongX(10.0f));
   Object("Holder").transform.SetPosition(Vec3(0.0f, 0.0f, 30.0f));
@@ -526,6 +527,85 @@ TEST_F(PhysicsTest, QueriesSeeCollidersThatChangedWithoutMovingThemselves) {
   StepPhysics(1);
   EXPECT_EQ(std::vector<std::string>({"Part"}), hitAlongX(30.0f));
   EXPECT_EQ(std::vector<std::string>({"Box"}), hitAlongX(10.0f));
+}
+
+// A volume's fields set after it joined the world are what the next query and the next step see
+TEST_F(PhysicsTest, VolumesChangedAfterJoiningAreWhatTheNextQueryAndStepSee) {
+  struct Case {
+    const char* name = "";
+    const char* collider = "";
+    std::function<void(SceneObject&)> change;
+  };
+  const Case cases[] = {
+      {"box size", R"({"type": "BoxCollider"})",
+       [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetSize(Vec3(1.0f, 1.0f, 6.0f)); }},
+      {"sphere radius", R"({"type": "SphereCollider"})", [](SceneObject& o) { o.GetComponent<SphereCollider>()->SetRadius(3.0f); }},
+      {"capsule axis", R"({"type": "CapsuleCollider", "fields": {"radius": 0.25, "height": 6}})",
+       [](SceneObject& o) { o.GetComponent<CapsuleCollider>()->SetDirection(2); }},
+      {"capsule height", R"({"type": "CapsuleCollider", "fields": {"radius": 0.25, "height": 1, "direction": 2}})",
+       [](SceneObject& o) { o.GetComponent<CapsuleCollider>()->SetHeight(6.0f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHost local;
+    local.WriteScenes({{"Main", std::string(R"({"objects": [{"name": "Thing", "position": [5, 0, 0], "components": [)") +
+                                    c.collider + "]}]}"}});
+    local.Start();
+    local.Step(3);
+    PhysicsWorld& world = Physics(local.engine());
+    SceneObject& thing = *local.engine().Scenes().ActiveScene()->RootObjects().front();
+    // A sweep along x two metres to the side of the thing's middle
+    const auto hits = [&] { return world.SphereCastAll(Vec3(0.0f, 0.0f, 2.0f), 0.1f, Vec3(1.0f, 0.0f, 0.0f), 10.0f).size(); };
+    ASSERT_EQ(0u, hits());
+    local.Step(3);
+    c.change(thing);
+    EXPECT_EQ(1u, hits()) << "the query right after the change";
+    local.Step(3);
+    EXPECT_EQ(1u, hits()) << "after the steps that followed";
+  }
+
+  // A trigger flag set later: queries that skip triggers skip it from then on, and contacts turn to trigger ones
+  Load(std::string(kFloor) + R"(,
+      {"name": "Box", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}, {"type": "RigidBody"},
+         {"type": "ContactProbe"}]})");
+  StepPhysics(5);
+  World().SetQueriesHitTriggers(false);
+  ASSERT_EQ(1u, World().SphereCastAll(Vec3(-5.0f, 2.0f, 0.0f), 0.2f, Vec3(1.0f, 0.0f, 0.0f), 10.0f).size() +
+                    World().SphereCastAll(Vec3(-5.0f, 0.5f, 0.0f), 0.2f, Vec3(1.0f, 0.0f, 0.0f), 10.0f).size());
+  Object("Floor").GetComponent<BoxCollider>()->SetTrigger(true);
+  EXPECT_EQ(1u, World().SphereCastAll(Vec3(-5.0f, 0.5f, 0.0f), 0.2f, Vec3(1.0f, 0.0f, 0.0f), 10.0f).size())
+      << "the box, not the floor turned trigger";
+  StepPhysics(2);
+  ASSERT_FALSE(EventsOf("Box").empty());
+  EXPECT_EQ("TriggerEnter Floor", EventsOf("Box").back());
+}
+
+// Colliders joining a body and leaving it again cost the world's lists work in proportion to their
+// number, not to its square (thousands of them on one object once took over a minute to remove)
+TEST_F(PhysicsTest, CollidersComingAndGoingCostListWorkInProportionToTheirNumber) {
+  Load(kFloor);
+  for (const int count : {200, 3000}) {
+    SCOPED_TRACE(std::to_string(count) + " colliders");
+    const uint64_t before = World().ListWork();
+    SceneObject& crowd = host.engine().CreateObject("Crowd" + std::to_string(count));
+    crowd.transform.SetPosition(Vec3(0.0f, 5.0f, 0.0f));
+    crowd.AddComponent<RigidBody>().useGravity = false;
+    std::vector<BoxCollider*> colliders;
+    for (int i = 0; i < count; ++i) {
+      BoxCollider& box = crowd.AddComponent<BoxCollider>();
+      box.SetCenter(Vec3(static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10) * 0.01f));
+      colliders.push_back(&box);
+    }
+    StepPhysics(1);
+    // Every other one leaves, the step builds the body again, then the rest leave
+    for (int i = 0; i < count; i += 2) colliders[static_cast<size_t>(i)]->SetEnabled(false);
+    StepPhysics(1);
+    for (int i = 1; i < count; i += 2) colliders[static_cast<size_t>(i)]->SetEnabled(false);
+    StepPhysics(1);
+    const double perCollider = static_cast<double>(World().ListWork() - before) / count;
+    EXPECT_LT(perCollider, 12.0);
+    EXPECT_EQ(Events(), EventsOf("Floor"));
+  }
 }
 
 TEST_F(PhysicsTest, ABodyThatASolverOverflowTurnsNonFiniteIsPutBackAtRestWithOneErrorLine) {
@@ -614,7 +694,7 @@ TEST_F(PhysicsTest, StillCollidersMovedByHandAreFoundWhereTheyAreNow) {
     auto placeAt = [&](float x) {
       if (c.move == Move::OwnObject || c.move == Move::CarryingBody) moved.transform.SetLocalPosition(Vec3(x, 0.0f, 0.0f));
       if (c.move == Move::Holder) holder.transform.SetPosition(Vec3(x - 10.0f, 0.0f, 0.0f));
-      if (c.move == Move::Centre) moved.GetComponent<BoxCollider>()->center = Vec3(x - 10.0f, 0.0f, 0.0f);
+      if (c.move == Move::Centre) moved.GetComponent<BoxCollider>()->SetCenter(Vec3(x - 10.0f, 0.0f, 0.0f));
     };
     // What a sweep along x at the piece's height meets, by name and distance
     auto sweep = [&](float fromX) {
