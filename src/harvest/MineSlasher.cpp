@@ -11,12 +11,19 @@
 #include "platform/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/object/Registry.h"
 #include "platform/object/SceneObject.h"
 #include "stock/Backpack.h"
 #include "stock/MechanicManager.h"
 
 namespace dw::game {
+namespace {
+
+// The editor's drawing of the sweep
+constexpr Color kSweepColor{0.0f, 1.0f, 0.0f, 1.0f};
+
+}  // namespace
 
 MineSlasher::MineSlasher() = default;
 MineSlasher::~MineSlasher() = default;
@@ -43,6 +50,10 @@ void MineSlasher::OnStart() {
 
 void MineSlasher::OnFrame(float deltaTime) {
   (void)deltaTime;
+  // The editor shows the sweep's reach: a wire sphere at the far end of where it looks
+  const Transform& placement = GetTransform();
+  Debug(GetEngine()).WireSphere(placement.Position() + placement.TransformDirection(forwardSide) * MaxLength,
+                                SphereCastRadius, kSweepColor);
   if (slash_Ready) SlashAction();
   if (!animator->GetBool("OnAction")) return;
   const float t = animator->GetCurrentStateNormalizedTime(0);
@@ -62,6 +73,7 @@ void MineSlasher::SlashAction() {
   hitList.clear();
   const Vec3 origin = GetTransform().Position();
   const Vec3 direction = GetTransform().Forward();
+  Debug(GetEngine()).Ray(origin, direction, kSweepColor);
   const std::vector<SweepHit> hits = Physics(GetEngine()).SphereCastAll(origin, SphereCastRadius, direction, MaxLength);
   hitList.insert(hitList.end(), hits.begin(), hits.end());
 

@@ -10,6 +10,7 @@
 #include "platform/camera/CameraRig.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/Engine.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Environment.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/PlayerSettings.h"
@@ -81,6 +82,7 @@ void InstallPlatform(Engine& engine) {
   engine.AddModule(std::make_unique<LocalAdNetwork>(engine));
   engine.AddModule(std::make_unique<PlayerSettings>(engine.Options().dataDir));
   engine.AddModule(std::make_unique<UiPointer>(engine));
+  engine.AddModule(std::make_unique<DebugDraw>(engine.Options().editor));
 }
 
 }  // namespace dw

@@ -814,18 +814,7 @@ void GlBackend::ClearOutlineMask() {
 void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
   const CallTimer timed(glMilliseconds_);
   if (triangles.empty()) return;
-  const Shader& program = programs_->Ready(programs_->effect);
-  UseProgram(program.id);
-  SetMat4(program, kViewProjection, viewProjection_);
-  glBindVertexArray(effectArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
-  const size_t bytes = triangles.size() * sizeof(EffectVertex);
-  // The buffer only grows, so a steady effect count re-uploads without reallocating
-  if (bytes > effectCapacity_) {
-    effectCapacity_ = std::max(bytes, effectCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectCapacity_), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), triangles.data());
+  UploadEffectVertices(triangles);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -833,6 +822,32 @@ void GlBackend::DrawEffects(const std::vector<EffectVertex>& triangles) {
   ++drawCalls_;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlBackend::DrawLines(const std::vector<EffectVertex>& lines) {
+  const CallTimer timed(glMilliseconds_);
+  if (lines.empty()) return;
+  UploadEffectVertices(lines);
+  // Debug lines show through whatever stands in front of them
+  glDisable(GL_DEPTH_TEST);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+  ++drawCalls_;
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlBackend::UploadEffectVertices(const std::vector<EffectVertex>& vertices) {
+  const Shader& program = programs_->Ready(programs_->effect);
+  UseProgram(program.id);
+  SetMat4(program, kViewProjection, viewProjection_);
+  glBindVertexArray(effectArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+  const size_t bytes = vertices.size() * sizeof(EffectVertex);
+  // The buffer only grows, so a steady effect count re-uploads without reallocating
+  if (bytes > effectCapacity_) {
+    effectCapacity_ = std::max(bytes, effectCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 }
 
 void GlBackend::BeginUiPass() {

@@ -137,6 +137,8 @@ class GlBackend {
   void ClearOutlineMask();
   /// Draws transparent world-space triangles (three vertices each) in one call.
   void DrawEffects(const std::vector<EffectVertex>& triangles);
+  /// Draws world-space lines (two vertices each) in one call, over everything drawn so far.
+  void DrawLines(const std::vector<EffectVertex>& lines);
   /// Switches to screen pixels for the UI.
   void BeginUiPass();
   /// Draws a picture over the rectangle `min`..`max` in pixels with the given part of the picture, tinted.
@@ -157,6 +159,7 @@ class GlBackend {
   struct Programs;
   class CallTimer;
   void UseProgram(uint32_t program);
+  void UploadEffectVertices(const std::vector<EffectVertex>& vertices);
   void UseLitProgram(bool wave);
   void DrawQuad(const GpuTexture& texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color tint, float degrees);
   uint32_t SceneFramebuffer() const;

@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/CameraRig.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/EffectGeometry.h"
 #include "platform/render/Environment.h"
 #include "platform/Engine.h"
@@ -569,6 +570,18 @@ void Renderer::DrawWorld(Engine& engine, Vec2 screen, const EnvironmentLook& loo
     AddTrailRibbon(*trail, engine.Time(), camera, effects);
   }
   gl_->DrawEffects(effects);
+
+  // The editor's debug lines, over the whole world
+  if (const DebugDraw* debug = engine.FindModule<DebugDraw>(); debug != nullptr && !debug->Lines().empty()) {
+    std::vector<EffectVertex> lines;
+    lines.reserve(debug->Lines().size() * 2);
+    for (const DebugLine& line : debug->Lines()) {
+      const glm::vec4 color(line.color.r, line.color.g, line.color.b, line.color.a);
+      lines.push_back(EffectVertex{line.from, color});
+      lines.push_back(EffectVertex{line.to, color});
+    }
+    gl_->DrawLines(lines);
+  }
 }
 
 void Renderer::WriteScreenshot(const std::filesystem::path& file) {

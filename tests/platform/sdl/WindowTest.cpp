@@ -239,6 +239,31 @@ TEST_P(WindowTest, Level0FollowsThePlayerOverTheIsland) {
   EXPECT_GT(frame.Share(Region{0.0f, 0.2f, 1.0f, 0.5f}, IsGreenery), 0.3f) << "the island ahead of the player";
 }
 
+// The editor shows the harvest sweep: its ray and the wire sphere of its reach, pure green over the
+// island around the player; a player's game draws neither
+TEST_P(WindowTest, TheEditorDrawsTheSweepInGreenAndPlayDoesNot) {
+  const auto isDebugGreen = [](Rgb c) { return c.g > 200 && c.r < 80 && c.b < 80; };
+  const Region all{0.0f, 0.0f, 1.0f, 1.0f};
+  const Region aroundThePlayer{0.3f, 0.5f, 0.7f, 0.8f};
+  for (const bool editor : {false, true}) {
+    SCOPED_TRACE(editor ? "--editor" : "playing");
+    GameHostOptions options;
+    options.editor = editor;
+    GameHost game(options);
+    dw::Renderer* renderer = PlayLevel0(game);
+    if (renderer == nullptr) GTEST_SKIP() << skipped;
+    const Pixels frame(renderer->LastFrame());
+    const float share = frame.Share(all, isDebugGreen);
+    const float pixels = share * static_cast<float>(frame.Width() * frame.Height());
+    if (editor) {
+      EXPECT_GT(pixels, 150.0f) << "the wire sphere's three circles and the ray";
+      EXPECT_GT(frame.Share(aroundThePlayer, isDebugGreen) * 0.4f * 0.3f, share * 0.9f) << "drawn where the player stands";
+    } else {
+      EXPECT_LT(pixels, 10.0f) << "no debug drawing outside the editor";
+    }
+  }
+}
+
 /// Looks at the island through a camera of the test's own, in front of it and above it, that outranks
 /// the follow camera: sky at the top, the beach across the middle, the sea between it and the camera.
 void TakeTheWideShot(GameHost& game) {
