@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/HeadlessPlatform.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/base/DataFolder.h"
 #include "platform/base/FolderLock.h"
 #include "platform/services/KeyValueStore.h"
@@ -55,7 +56,7 @@ KeyValueStore& Engine::Store() {
 }
 
 void Engine::SetPlatform(std::unique_ptr<Platform> platform) {
-  if (!platform) throw std::logic_error("Engine.SetPlatform: pass a platform (HeadlessPlatform has no window)");
+  if (!platform) Misuse("Engine.SetPlatform: pass a platform (HeadlessPlatform has no window)");
   platform_ = std::move(platform);
 }
 

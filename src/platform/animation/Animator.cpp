@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/base/Log.h"
 #include "platform/object/SceneObject.h"
 #include "platform/ui/UiImage.h"
@@ -135,7 +136,7 @@ void Animator::SetFloat(std::string_view name, float target, float dampTime, flo
 
 float Animator::GetCurrentStateNormalizedTime(int layer) const {
   if (layer != 0) {
-    throw std::logic_error("Animator::GetCurrentStateNormalizedTime: animators have one layer; pass layer 0");
+    Misuse("Animator::GetCurrentStateNormalizedTime: animators have one layer; pass layer 0");
   }
   return running_ == controller_.get() ? normalizedTime_ : 0.0f;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/base/Log.h"
 #include "platform/seams/Platform.h"
 #include "platform/audio/SilentAudioBackend.h"
@@ -14,7 +15,7 @@ namespace dw {
 AudioDevice::AudioDevice() : backend_(std::make_unique<SilentAudioBackend>()) {}
 
 AudioDevice::AudioDevice(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
-  if (!backend_) throw std::logic_error("AudioDevice: pass a backend (SilentAudioBackend plays nothing)");
+  if (!backend_) Misuse("AudioDevice: pass a backend (SilentAudioBackend plays nothing)");
 }
 
 AudioDevice::~AudioDevice() {
@@ -29,7 +30,7 @@ void AudioDevice::Play(const AudioClip& clip, float volume, float pan) {
 }
 
 void AudioDevice::PlayMusic(const std::shared_ptr<AudioClip>& clip, float volume) {
-  if (!clip) throw std::logic_error("AudioDevice.PlayMusic: the clip is null; call StopMusic to end the music");
+  if (!clip) Misuse("AudioDevice.PlayMusic: the clip is null; call StopMusic to end the music");
   const float level = std::clamp(volume, 0.0f, 1.0f);
   if (music_ == clip && musicVolume_ == level) return;
   // The same loop at another volume goes on where it is; a paused one stays paused
@@ -56,7 +57,7 @@ void AudioDevice::StopMusic() {
 std::string AudioDevice::MusicClip() const { return music_ ? music_->Path() : std::string(); }
 
 void AudioDevice::SetBackend(std::unique_ptr<AudioBackend> backend) {
-  if (!backend) throw std::logic_error("AudioDevice.SetBackend: pass a backend (SilentAudioBackend plays nothing)");
+  if (!backend) Misuse("AudioDevice.SetBackend: pass a backend (SilentAudioBackend plays nothing)");
   if (!closed_) backend_->Close();
   backend_ = std::move(backend);
   closed_ = false;
@@ -91,7 +92,7 @@ void AudioDevice::Shutdown(Engine& engine) {
 AudioDevice& Audio(Engine& engine) {
   AudioDevice* device = engine.FindModule<AudioDevice>();
   if (device == nullptr) {
-    throw std::logic_error("dw::Audio: this engine has no audio device; call dw::InstallPlatform(engine) after creating it");
+    Misuse("dw::Audio: this engine has no audio device; call dw::InstallPlatform(engine) after creating it");
   }
   return *device;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/object/FieldCodec.h"
 
 namespace dw {
@@ -19,7 +20,7 @@ void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volume, float pan) {
   if (!clip) {
-    throw std::logic_error("AudioSource.PlayOneShot: the clip is null; set the clip field to a file like \"sounds/pickup.wav\"");
+    Misuse("AudioSource.PlayOneShot: the clip is null; set the clip field to a file like \"sounds/pickup.wav\"");
   }
   // A silent source does not end the game's step; the line tells why there was no sound
   if (!IsActiveAndEnabled()) {

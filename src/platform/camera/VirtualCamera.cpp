@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/camera/CameraFraming.h"
 #include "platform/object/SceneObject.h"
 
@@ -32,7 +33,7 @@ ScreenBox BoxFromPixels(Vec2 screen, float left, float right, float bottom, floa
 
 void VirtualCamera::SetSmoothing(float seconds) {
   if (!(seconds >= 0.0f)) {
-    throw std::logic_error("VirtualCamera::SetSmoothing: " + std::to_string(seconds) +
+    Misuse("VirtualCamera::SetSmoothing: " + std::to_string(seconds) +
                            " s is not allowed; use 0 to snap or a positive time");
   }
   smoothing_ = seconds;
@@ -40,7 +41,7 @@ void VirtualCamera::SetSmoothing(float seconds) {
 
 void VirtualCamera::SetFieldOfView(float degrees) {
   if (!(degrees > 0.0f && degrees < 180.0f)) {
-    throw std::logic_error("VirtualCamera::SetFieldOfView: " + std::to_string(degrees) +
+    Misuse("VirtualCamera::SetFieldOfView: " + std::to_string(degrees) +
                            " is not allowed; use degrees between 0 and 180");
   }
   fieldOfView_ = degrees;

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/base/CodeLocation.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -18,7 +20,7 @@ float Input::ReferencePointScale(Vec2 pixels) {
 
 void Input::SetScreenSize(Vec2 size, float pointScale) {
   if (!(pointScale > 0.0f)) {
-    throw std::logic_error("Input.SetScreenSize: pixels per point must be above 0; pass 1 for a plain screen");
+    Misuse("Input.SetScreenSize: pixels per point must be above 0; pass 1 for a plain screen");
   }
   screen_ = size;
   pointScale_ = pointScale;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/base/JsonFile.h"
 #include "platform/input/InputQueue.h"
 #include "platform/object/JsonNumber.h"
@@ -139,7 +140,7 @@ class LineReader {
 ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(events)) {
   const auto byFrame = [](const Event& a, const Event& b) { return a.frame < b.frame; };
   if (!std::is_sorted(events_.begin(), events_.end(), byFrame)) {
-    throw std::logic_error("ScriptedInput: events must come in frame order; sort them by frame first");
+    Misuse("ScriptedInput: events must come in frame order; sort them by frame first");
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,11 +36,15 @@ class LoadContext {
   const void* list = nullptr;
   int listRead = 0;
 
-  /// Refuses the file with a reason; the error names file, object and field.
-  [[noreturn]] void Fail(const std::string& reason) const { throw LoadError(file, objectPath, field, reason); }
+  /// Refuses the file with a reason; the error names file, object and field, and the calling line.
+  [[noreturn]] void Fail(const std::string& reason,
+                         const std::source_location& where = std::source_location::current()) const {
+    throw LoadError(file, objectPath, field, reason, where);
+  }
   /// Refuses the file for a field below the current one (used by checks: `FailAt("cost", "...")`).
-  [[noreturn]] void FailAt(const std::string& subField, const std::string& reason) const {
-    throw LoadError(file, objectPath, field.empty() ? subField : field + "." + subField, reason);
+  [[noreturn]] void FailAt(const std::string& subField, const std::string& reason,
+                           const std::source_location& where = std::source_location::current()) const {
+    throw LoadError(file, objectPath, field.empty() ? subField : field + "." + subField, reason, where);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/object/Registry.h"
 
+#include "platform/base/CodeLocation.h"
+
 #include <cassert>
 #include <stdexcept>
 
@@ -7,7 +9,7 @@ namespace dw {
 
 void Registry::Add(ComponentType entry) {
   if (componentsByName_.count(entry.name) != 0) {
-    throw std::logic_error("component type '" + entry.name + "' is registered twice; register each type once");
+    Misuse("component type '" + entry.name + "' is registered twice; register each type once");
   }
   componentsByName_[entry.name] = components_.size();
   componentsByType_[std::type_index(*entry.type)] = components_.size();
@@ -16,7 +18,7 @@ void Registry::Add(ComponentType entry) {
 
 void Registry::AddAssetType(AssetType entry) {
   if (assetsByName_.count(entry.name) != 0) {
-    throw std::logic_error("asset type '" + entry.name + "' is registered twice; register each type once");
+    Misuse("asset type '" + entry.name + "' is registered twice; register each type once");
   }
   assetsByName_[entry.name] = assets_.size();
   assetsByType_[std::type_index(*entry.type)] = assets_.size();
@@ -24,9 +26,9 @@ void Registry::AddAssetType(AssetType entry) {
 }
 
 void Registry::AddMeshGenerator(std::string name, MeshGenerator generate, MeshSurface surface) {
-  if (generate == nullptr) throw std::logic_error("mesh generator '" + name + "' has no function; pass one");
+  if (generate == nullptr) Misuse("mesh generator '" + name + "' has no function; pass one");
   if (FindMeshGenerator(name) != nullptr) {
-    throw std::logic_error("mesh generator '" + name + "' is registered twice; register each generator once");
+    Misuse("mesh generator '" + name + "' is registered twice; register each generator once");
   }
   meshGenerators_.push_back(MeshGeneratorType{std::move(name), generate, surface});
 }
@@ -46,9 +48,9 @@ std::vector<std::string> Registry::MeshGeneratorNames() const {
 }
 
 void Registry::AddSpritePainter(std::string name, SpritePainter paint) {
-  if (paint == nullptr) throw std::logic_error("sprite painter '" + name + "' has no function; pass one");
+  if (paint == nullptr) Misuse("sprite painter '" + name + "' has no function; pass one");
   if (spritePainters_.count(name) != 0) {
-    throw std::logic_error("sprite painter '" + name + "' is registered twice; register each painter once");
+    Misuse("sprite painter '" + name + "' is registered twice; register each painter once");
   }
   spritePainters_.emplace(std::move(name), paint);
 }
@@ -72,7 +74,7 @@ const ComponentType* Registry::FindComponent(std::string_view name) const {
 
 void Registry::RetireComponent(std::string name, std::string instead) {
   if (componentsByName_.count(name) != 0) {
-    throw std::logic_error("component type '" + name + "' is registered; retire only a name no type has");
+    Misuse("component type '" + name + "' is registered; retire only a name no type has");
   }
   retiredComponents_[std::move(name)] = std::move(instead);
 }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/object/World.h"
 #include "platform/object/WorldServices.h"
 
@@ -15,7 +16,7 @@ SceneObject::SceneObject(World& world, std::string name)
 Engine& SceneObject::GetEngine() const {
   Engine* engine = world_->Services().engine;
   if (engine == nullptr) {
-    throw std::logic_error("GetEngine on '" + Path() + "': its World runs without an engine; reach the World, "
+    Misuse("GetEngine on '" + Path() + "': its World runs without an engine; reach the World, "
                            "its scheduler and registry through GetWorld().Services() instead");
   }
   return *engine;
@@ -37,7 +38,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   if (parent == parent_) return;
   if (parent != nullptr && parent->IsChildOf(*this)) {
-    throw std::logic_error("SetParent: '" + parent->Path() + "' is below '" + Path() +
+    Misuse("SetParent: '" + parent->Path() + "' is below '" + Path() +
                            "'; an object cannot become its own descendant");
   }
   const Vec3 worldPosition = transform.Position();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/seams/Clock.h"
 #include "platform/object/Component.h"
 #include "platform/object/FailurePolicy.h"
@@ -216,7 +217,7 @@ void Scheduler::RunDue() {
       const ComponentType* type = registry_->FindComponent(typeid(*owner));
       const MethodInfo* method = type ? type->info->FindMethod(name) : nullptr;
       if (method == nullptr) {
-        throw std::logic_error("no operation '" + name + "' to call by name; add Method(\"" + name +
+        Misuse("no operation '" + name + "' to call by name; add Method(\"" + name +
                                "\", ...) to " + owner->TypeLabel() + "::Describe");
       }
       method->call(type->self(*owner));

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/PhysicsMirror.h"
@@ -48,7 +49,7 @@ PhysicsWorld::~PhysicsWorld() { mirror_->Clear(); }
 uint64_t PhysicsWorld::ListWork() const { return mirror_->ListWork(); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
-  if (!Finite(gravity)) throw std::logic_error("SetGravity: the gravity vector must be finite");
+  if (!Finite(gravity)) Misuse("SetGravity: the gravity vector must be finite");
   gravity_ = gravity;
   mirror_->SetGravity(gravity);
 }
@@ -56,12 +57,12 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 std::vector<SweepHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                                   float maxDistance) {
   if (!Finite(origin) || !Finite(direction)) {
-    throw std::logic_error("SphereCastAll: origin and direction must be finite vectors");
+    Misuse("SphereCastAll: origin and direction must be finite vectors");
   }
   if (!(radius >= 0.0f) || !std::isfinite(radius)) {
-    throw std::logic_error("SphereCastAll: the radius must be a finite number of at least 0");
+    Misuse("SphereCastAll: the radius must be a finite number of at least 0");
   }
-  if (!(maxDistance >= 0.0f)) throw std::logic_error("SphereCastAll: maxDistance must be 0 or more (infinity is fine)");
+  if (!(maxDistance >= 0.0f)) Misuse("SphereCastAll: maxDistance must be 0 or more (infinity is fine)");
   mirror_->Sync(false);
   return mirror_->SphereCastAll(origin, radius, direction, std::min(maxDistance, kLongestSweep), queriesHitTriggers_);
 }
@@ -214,9 +215,9 @@ void PhysicsWorld::Notify(Collider& self, Collider& other, EventKind kind) {
   }
 }
 
-PhysicsWorld& Physics(Engine& engine) {
+PhysicsWorld& Physics(Engine& engine, const std::source_location& caller) {
   if (PhysicsWorld* world = engine.FindModule<PhysicsWorld>()) return *world;
-  throw std::logic_error("the engine has no physics world: call dw::InstallPlatform(engine) after creating it");
+  Misuse("the engine has no physics world: call dw::InstallPlatform(engine) after creating it", caller);
 }
 
 }  // namespace dw

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -96,7 +97,7 @@ class PhysicsWorld : public EngineModule {
   std::vector<std::pair<std::pair<uint64_t, uint64_t>, Pair>> touching_;
 };
 
-/// The engine's physics world; throws std::logic_error if InstallPlatform was not called.
-PhysicsWorld& Physics(Engine& engine);
+/// The engine's physics world; throws std::logic_error naming the calling line if InstallPlatform was not called.
+PhysicsWorld& Physics(Engine& engine, const std::source_location& caller = std::source_location::current());
 
 }  // namespace dw

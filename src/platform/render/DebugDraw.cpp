@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 
 namespace dw {
 
@@ -33,9 +34,9 @@ void DebugDraw::EndFrame(Engine& engine) {
   lines_.clear();
 }
 
-DebugDraw& Debug(Engine& engine) {
+DebugDraw& Debug(Engine& engine, const std::source_location& caller) {
   if (DebugDraw* debug = engine.FindModule<DebugDraw>()) return *debug;
-  throw std::logic_error("the engine has no debug drawing: call dw::InstallPlatform(engine) after creating it");
+  Misuse("the engine has no debug drawing: call dw::InstallPlatform(engine) after creating it", caller);
 }
 
 }  // namespace dw

@@ -1,4 +1,5 @@
 #pragma once
+#include <source_location>
 #include <vector>
 
 #include "platform/seams/EngineModule.h"
@@ -46,7 +47,7 @@ class DebugDraw : public EngineModule {
   std::vector<DebugLine> lines_;
 };
 
-/// The engine's debug drawing; throws std::logic_error when `InstallPlatform` was not called.
-DebugDraw& Debug(Engine& engine);
+/// The engine's debug drawing; throws std::logic_error naming the calling line when `InstallPlatform` was not called.
+DebugDraw& Debug(Engine& engine, const std::source_location& caller = std::source_location::current());
 
 }  // namespace dw

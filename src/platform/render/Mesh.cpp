@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/object/AssetCache.h"
 #include "platform/base/JsonFile.h"
 #include "platform/object/JsonNumber.h"
@@ -26,7 +27,7 @@ std::string Label(std::string_view name) { return "mesh parameter '" + std::stri
 float Mesh::Number(std::string_view name, float fallback) const {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) return fallback;
-  if (!it->is_number()) throw std::logic_error(Label(name) + " of '" + Path() + "' is not a number; read it with its own kind");
+  if (!it->is_number()) Misuse(Label(name) + " of '" + Path() + "' is not a number; read it with its own kind");
   return it->get<float>();
 }
 
@@ -34,7 +35,7 @@ Vec3 Mesh::Vector(std::string_view name, Vec3 fallback) const {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) return fallback;
   if (!it->is_array() || it->size() != 3) {
-    throw std::logic_error(Label(name) + " of '" + Path() + "' is not [x, y, z]; read it with its own kind");
+    Misuse(Label(name) + " of '" + Path() + "' is not [x, y, z]; read it with its own kind");
   }
   return Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
 }
@@ -42,13 +43,13 @@ Vec3 Mesh::Vector(std::string_view name, Vec3 fallback) const {
 std::string Mesh::Text(std::string_view name, const std::string& fallback) const {
   auto it = parameters_.find(name);
   if (it == parameters_.end()) return fallback;
-  if (!it->is_string()) throw std::logic_error(Label(name) + " of '" + Path() + "' is not a string; read it with its own kind");
+  if (!it->is_string()) Misuse(Label(name) + " of '" + Path() + "' is not a string; read it with its own kind");
   return it->get<std::string>();
 }
 
 std::shared_ptr<Mesh> Mesh::WithNumber(std::string_view name, float value) const {
   if (generator_.empty()) {
-    throw std::logic_error("Mesh::WithNumber: '" + Path() + "' is a glTF model; only procedural meshes take parameters");
+    Misuse("Mesh::WithNumber: '" + Path() + "' is a glTF model; only procedural meshes take parameters");
   }
   auto copy = std::make_shared<Mesh>(*this);
   copy->parameters_[std::string(name)] = value;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/object/FieldCodec.h"
 
 namespace dw {
@@ -22,7 +23,7 @@ int MeshRenderer::SlotCount() const { return std::max(1, static_cast<int>(materi
 
 void MeshRenderer::RequireSlot(int slot, int count, const char* operation) const {
   if (slot >= 0 && slot < count) return;
-  throw std::logic_error(std::string("MeshRenderer.") + operation + ": slot " + std::to_string(slot) +
+  Misuse(std::string("MeshRenderer.") + operation + ": slot " + std::to_string(slot) +
                          " does not exist; use a slot from 0 to " + std::to_string(count - 1) +
                          " or add materials to the \"materials\" list");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/object/FieldCodec.h"
 
 namespace dw {
@@ -34,7 +35,7 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& type) {
 
 void ParticleEffect::SetDuration(float seconds) {
   if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
-    throw std::logic_error("ParticleEffect.SetDuration(" + std::to_string(seconds) +
+    Misuse("ParticleEffect.SetDuration(" + std::to_string(seconds) +
                            "): give a length of more than 0 seconds; use looping for an endless effect");
   }
   duration_ = seconds;

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/EffectGeometry.h"
@@ -209,7 +210,7 @@ bool SameShores(const std::vector<Shore>& a, const std::vector<Shore>& b) {
 
 Window& WindowOf(Window* window) {
   if (window == nullptr) {
-    throw std::logic_error("Renderer: the engine's platform has no window; set one first: "
+    Misuse("Renderer: the engine's platform has no window; set one first: "
                            "engine.SetPlatform(SdlPlatform::Open(options))");
   }
   return *window;

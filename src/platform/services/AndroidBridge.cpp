@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 
 namespace dw {
 namespace {
@@ -21,7 +22,7 @@ constexpr int64_t kBackstopMs = 500;
 AndroidBridge& AndroidBridge::Of(Engine& engine) {
   AndroidBridge* bridge = engine.FindModule<AndroidBridge>();
   if (bridge == nullptr) {
-    throw std::logic_error("dw::AndroidBridge: this engine has no Android bridge; call dw::InstallPlatform(engine) after creating it");
+    Misuse("dw::AndroidBridge: this engine has no Android bridge; call dw::InstallPlatform(engine) after creating it");
   }
   return *bridge;
 }
@@ -41,17 +42,17 @@ void AndroidBridge::Vibrate(Engine& engine, int64_t milliseconds) {
 void AndroidBridge::Vibrate(Engine& engine, const std::vector<int64_t>& pattern, int repeat) {
   for (int64_t duration : pattern) {
     if (duration < 0) {
-      throw std::logic_error("AndroidBridge.Vibrate(pattern, repeat): duration " + std::to_string(duration) +
+      Misuse("AndroidBridge.Vibrate(pattern, repeat): duration " + std::to_string(duration) +
                              " in the pattern; give every off and on duration as 0 milliseconds or more");
     }
   }
   if (repeat < -1 || repeat >= static_cast<int>(pattern.size())) {
-    throw std::logic_error("AndroidBridge.Vibrate(pattern, repeat): repeat index " + std::to_string(repeat) +
+    Misuse("AndroidBridge.Vibrate(pattern, repeat): repeat index " + std::to_string(repeat) +
                            " is outside the pattern of " + std::to_string(pattern.size()) +
                            " durations; give an index into it, or -1 to play it once");
   }
   if (repeat >= 0 && std::accumulate(pattern.begin() + repeat, pattern.end(), int64_t{0}) == 0) {
-    throw std::logic_error("AndroidBridge.Vibrate(pattern, repeat): the part looped from index " +
+    Misuse("AndroidBridge.Vibrate(pattern, repeat): the part looped from index " +
                            std::to_string(repeat) + " lasts 0 milliseconds; loop over durations that take time");
   }
   if (keepRecord_) vibrations_.push_back(Vibration{0, engine.FrameCount(), pattern, repeat});

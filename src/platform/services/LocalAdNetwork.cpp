@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/base/Log.h"
 
 namespace dw {
@@ -61,7 +62,7 @@ void LocalAdNetwork::SetSdkKey(const std::string& sdkKey) { sdkKey_ = sdkKey; }
 void LocalAdNetwork::SetUserId(const std::string& userId) { userId_ = userId; }
 
 void LocalAdNetwork::Initialise() {
-  if (initialised_) throw std::logic_error("dw::LocalAdNetwork::Initialise: the SDK is initialised once per run; call it once");
+  if (initialised_) Misuse("dw::LocalAdNetwork::Initialise: the SDK is initialised once per run; call it once");
   if (sdkKey_.empty()) Log::Error("Ad network: initialised without an SDK key (set ads.sdkKey in settings.json)");
   initialised_ = true;
   Pending pending;
@@ -71,16 +72,16 @@ void LocalAdNetwork::Initialise() {
 
 void LocalAdNetwork::AddEventHandler(AdFormat format, AdEventKind kind, EventHandler handler) {
   if (format == AdFormat::Interstitial && (kind == AdEventKind::RevenuePaid || kind == AdEventKind::ReceivedReward)) {
-    throw std::logic_error(std::string("dw::LocalAdNetwork::AddEventHandler: interstitials have no '") + KindName(kind) +
+    Misuse(std::string("dw::LocalAdNetwork::AddEventHandler: interstitials have no '") + KindName(kind) +
                            "' event; register it for AdFormat::Rewarded");
   }
-  if (!handler) throw std::logic_error("dw::LocalAdNetwork::AddEventHandler: pass a handler that can be called");
+  if (!handler) Misuse("dw::LocalAdNetwork::AddEventHandler: pass a handler that can be called");
   handlers_.push_back(Handler{format, kind, std::move(handler)});
 }
 
 void LocalAdNetwork::RequireInitialise(const char* operation) const {
   if (!initialised_) {
-    throw std::logic_error(std::string("dw::LocalAdNetwork::") + operation +
+    Misuse(std::string("dw::LocalAdNetwork::") + operation +
                            ": the SDK is not initialised; call Initialise() and wait for its handler first");
   }
 }
@@ -188,7 +189,7 @@ void LocalAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, Color
 
 void LocalAdNetwork::ShowBanner(const std::string& adUnitId) {
   (void)adUnitId;
-  if (!bannerCreated_) throw std::logic_error("dw::LocalAdNetwork::ShowBanner: call CreateBanner first");
+  if (!bannerCreated_) Misuse("dw::LocalAdNetwork::ShowBanner: call CreateBanner first");
   bannerShowing_ = true;
 }
 
@@ -263,7 +264,7 @@ void LocalAdNetwork::Deliver(const Pending& pending) {
 AdNetwork& Ads(Engine& engine) {
   LocalAdNetwork* network = engine.FindModule<LocalAdNetwork>();
   if (network == nullptr) {
-    throw std::logic_error("dw::Ads: this engine has no ad network; call dw::InstallPlatform(engine) after creating it");
+    Misuse("dw::Ads: this engine has no ad network; call dw::InstallPlatform(engine) after creating it");
   }
   return *network;
 }

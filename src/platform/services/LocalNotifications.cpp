@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/DataFolder.h"
 #include "platform/Engine.h"
@@ -355,7 +356,7 @@ const NotificationChannel* LocalNotifications::FindChannel(const std::string& id
 }
 
 void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
-  if (channel.id.empty()) throw std::logic_error("LocalNotifications.RegisterChannel: give the channel an id");
+  if (channel.id.empty()) Misuse("LocalNotifications.RegisterChannel: give the channel an id");
   auto it = std::find_if(channels_.begin(), channels_.end(),
                          [&](const NotificationChannel& known) { return known.id == channel.id; });
   if (it != channels_.end()) {
@@ -370,26 +371,26 @@ void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
 
 int LocalNotifications::SendRepeating(const Notification& notification) {
   if (nextId_ == std::numeric_limits<int>::max()) {
-    throw std::logic_error("LocalNotifications.SendRepeating: every id is used; cancel notifications and pass an id");
+    Misuse("LocalNotifications.SendRepeating: every id is used; cancel notifications and pass an id");
   }
   return SendRepeating(notification, nextId_);
 }
 
 int LocalNotifications::SendRepeating(const Notification& notification, int id) {
   if (id <= 0 || id == std::numeric_limits<int>::max()) {
-    throw std::logic_error("LocalNotifications.SendRepeating: ids are more than 0; got " + std::to_string(id));
+    Misuse("LocalNotifications.SendRepeating: ids are more than 0; got " + std::to_string(id));
   }
   if (FindChannel(notification.channelId) == nullptr) {
-    throw std::logic_error("LocalNotifications.SendRepeating: no channel '" + notification.channelId +
+    Misuse("LocalNotifications.SendRepeating: no channel '" + notification.channelId +
                            "'; call RegisterChannel with it first");
   }
   if (notification.fireTimeUnixSeconds < 0 || notification.fireTimeUnixSeconds > kLatestTime ||
       notification.repeatIntervalSeconds > kLatestTime) {
-    throw std::logic_error("LocalNotifications.SendRepeating: the fire time and interval are seconds since 1970, "
+    Misuse("LocalNotifications.SendRepeating: the fire time and interval are seconds since 1970, "
                            "before the year 30000");
   }
   if (notification.repeatIntervalSeconds <= 0) {
-    throw std::logic_error("LocalNotifications.SendRepeating: the repeat interval must be more than 0 seconds; got " +
+    Misuse("LocalNotifications.SendRepeating: the repeat interval must be more than 0 seconds; got " +
                            std::to_string(notification.repeatIntervalSeconds));
   }
   auto it = std::find_if(scheduled_.begin(), scheduled_.end(),
@@ -505,7 +506,7 @@ std::string LocalNotifications::Describe(int64_t nowUnixSeconds) const {
 LocalNotifications& Notifications(Engine& engine) {
   LocalNotifications* service = engine.FindModule<LocalNotifications>();
   if (service == nullptr) {
-    throw std::logic_error(
+    Misuse(
         "dw::Notifications: this engine has no notification service; call dw::InstallPlatform(engine) after creating it");
   }
   return *service;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/FileLimit.h"
 #include "platform/base/JsonFile.h"
@@ -119,7 +120,7 @@ void PlayerSettings::SetQuality(int level) {
 PlayerSettings& PlayerSettings::Of(Engine& engine) {
   auto* settings = engine.FindModule<PlayerSettings>();
   if (settings == nullptr) {
-    throw std::logic_error("PlayerSettings::Of: this engine has no settings; call dw::InstallPlatform(engine) after creating it");
+    Misuse("PlayerSettings::Of: this engine has no settings; call dw::InstallPlatform(engine) after creating it");
   }
   return *settings;
 }

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/DataFolder.h"
 #include "platform/Engine.h"
@@ -207,7 +208,7 @@ bool PublisherKit::IsPlayerSample(const std::string& testName) {
 PublisherKit& Publisher(Engine& engine) {
   PublisherKit* kit = engine.FindModule<PublisherKit>();
   if (kit == nullptr) {
-    throw std::logic_error("dw::Publisher: this engine has no publisher kit; call dw::InstallPlatform(engine) after creating it");
+    Misuse("dw::Publisher: this engine has no publisher kit; call dw::InstallPlatform(engine) after creating it");
   }
   return *kit;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/IconCanvas.h"
 
+#include "platform/base/CodeLocation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -8,7 +10,7 @@
 namespace dw {
 
 IconCanvas::IconCanvas(int size) : size_(size) {
-  if (size < 1) throw std::logic_error("IconCanvas: size " + std::to_string(size) + " is not a picture; pass 1 or more");
+  if (size < 1) Misuse("IconCanvas: size " + std::to_string(size) + " is not a picture; pass 1 or more");
   grey_.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0.0f);
   alpha_.assign(grey_.size(), 0.0f);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/base/CodeLocation.h"
 #include "platform/base/LoadError.h"
 #include "platform/object/Registry.h"
 #include "platform/seams/Platform.h"
@@ -65,7 +66,7 @@ ImageData FitSquare(const ImageData& source, int size) {
 
 ImageData BuildSpriteImage(const Sprite& sprite, int size, const Registry& registry,
                            const std::filesystem::path& assetsDir, Platform& platform) {
-  if (size < 1) throw std::logic_error("BuildSpriteImage: size " + std::to_string(size) + " is not a picture; pass 1 or more");
+  if (size < 1) Misuse("BuildSpriteImage: size " + std::to_string(size) + " is not a picture; pass 1 or more");
   if (!sprite.ImagePath().empty()) {
     std::string error;
     const std::optional<ImageData> file = platform.LoadImage(assetsDir / sprite.ImagePath(), error);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/base/CodeLocation.h"
 #include "platform/object/FieldCodec.h"
 
 namespace dw {
@@ -10,7 +11,7 @@ namespace dw {
 void UiButton::Describe(TypeBuilder<UiButton>& type) { type.Base<UiElement>().Method("Click", &UiButton::Click); }
 
 void UiButton::AddListener(std::function<void()> listener) {
-  if (!listener) throw std::logic_error("UiButton.AddListener: the listener is empty; pass a callable");
+  if (!listener) Misuse("UiButton.AddListener: the listener is empty; pass a callable");
   listeners_.push_back(std::move(listener));
 }
 

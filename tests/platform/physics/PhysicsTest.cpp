@@ -757,21 +757,23 @@ TEST_F(PhysicsTest, BadBodyOrColliderDataRefusesTheScene) {
   struct Case {
     const char* component = "";
     const char* field = "";
+    // The code that refused it, named in the error line
+    const char* check = "";
   };
   const Case cases[] = {
-      {R"({"type": "RigidBody", "fields": {"mass": 0}})", "mass"},
-      {R"({"type": "RigidBody", "fields": {"drag": -1}})", "drag"},
-      {R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "size"},
-      {R"({"type": "SphereCollider", "fields": {"radius": -0.5}})", "radius"},
-      {R"({"type": "CapsuleCollider", "fields": {"direction": 3}})", "direction"},
-      {R"({"type": "CapsuleCollider", "fields": {"height": "tall"}})", "height"},
+      {R"({"type": "RigidBody", "fields": {"mass": 0}})", "mass", "platform/physics/RigidBody.cpp:"},
+      {R"({"type": "RigidBody", "fields": {"drag": -1}})", "drag", "platform/physics/RigidBody.cpp:"},
+      {R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "size", "platform/physics/BoxCollider.cpp:"},
+      {R"({"type": "SphereCollider", "fields": {"radius": -0.5}})", "radius", "platform/physics/SphereCollider.cpp:"},
+      {R"({"type": "CapsuleCollider", "fields": {"direction": 3}})", "direction", "platform/physics/CapsuleCollider.cpp:"},
+      {R"({"type": "CapsuleCollider", "fields": {"height": "tall"}})", "height", "platform/object/"},
       // Finite but far out of range: the solver's sums would overflow into a NaN placement
-      {R"({"type": "RigidBody", "fields": {"mass": 1e38}})", "mass"},
-      {R"({"type": "BoxCollider", "fields": {"size": [1, 1e38, 1]}})", "size"},
-      {R"({"type": "SphereCollider", "fields": {"radius": 3e38}})", "radius"},
-      {R"({"type": "CapsuleCollider", "fields": {"radius": 1e38}})", "radius"},
-      {R"({"type": "CapsuleCollider", "fields": {"height": 200000}})", "height"},
-      {R"({"type": "SphereCollider", "fields": {"center": [0, -3e38, 0]}})", "center"},
+      {R"({"type": "RigidBody", "fields": {"mass": 1e38}})", "mass", "platform/physics/RigidBody.cpp:"},
+      {R"({"type": "BoxCollider", "fields": {"size": [1, 1e38, 1]}})", "size", "platform/physics/BoxCollider.cpp:"},
+      {R"({"type": "SphereCollider", "fields": {"radius": 3e38}})", "radius", "platform/physics/SphereCollider.cpp:"},
+      {R"({"type": "CapsuleCollider", "fields": {"radius": 1e38}})", "radius", "platform/physics/CapsuleCollider.cpp:"},
+      {R"({"type": "CapsuleCollider", "fields": {"height": 200000}})", "height", "platform/physics/CapsuleCollider.cpp:"},
+      {R"({"type": "SphereCollider", "fields": {"center": [0, -3e38, 0]}})", "center", "platform/physics/Collider.cpp:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
@@ -781,17 +783,21 @@ TEST_F(PhysicsTest, BadBodyOrColliderDataRefusesTheScene) {
     local.Step(3);
     EXPECT_TRUE(local.log().HasError(c.field));
     EXPECT_TRUE(local.log().HasError("Thing"));
+    EXPECT_TRUE(local.log().HasError(std::string("(refused at ") + c.check)) << c.check;
     EXPECT_TRUE(local.engine().HadRefusedAsset());
   }
 }
 
-TEST(PhysicsWithoutPlatform, PhysicsNamesTheFix) {
+// The misuse names its fix and the line that misused
+TEST(PhysicsWithoutPlatform, PhysicsNamesTheFixAndTheCallingLine) {
   Engine engine(EngineOptions{});
+  const int line = __LINE__ + 2;
   try {
     Physics(engine);
     FAIL() << "expected a logic_error";
   } catch (const std::logic_error& error) {
     EXPECT_NE(std::string(error.what()).find("InstallPlatform"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find("PhysicsTest.cpp:" + std::to_string(line)), std::string::npos) << error.what();
   }
 }
 
