@@ -195,6 +195,7 @@ void PhysicsMirror::BuildBody(BodyRecord& record) {
 
 // Which body each collider belongs to now, and whether its backend part must change
 void PhysicsMirror::SyncColliders() {
+  toPlace_.clear();
   for (auto& owned : colliders_) {
     ColliderRecord& record = *owned;
     const Collider& collider = *record.collider;
@@ -204,6 +205,8 @@ void PhysicsMirror::SyncColliders() {
     const uint64_t fields = collider.FieldsVersion();
     if (record.seen && !record.dirty && record.seenPlacement == placement && record.seenBodies == bodiesVersion_ &&
         record.seenFields == fields) {
+      // A trigger a body carries moves with the body, which the bodies' sync may move by hand
+      if (record.body != nullptr && !record.rides) toPlace_.push_back(&record);
       continue;
     }
     record.lossyScale = t.LossyScale();
@@ -219,7 +222,10 @@ void PhysicsMirror::SyncColliders() {
     if (rides) PlaceInBody(collider, *body->body, localPosition, localRotation);
     const bool changed = record.dirty || body != record.body || !(shape == record.shape) || rides != record.rides ||
                          (rides && (localPosition != record.localPosition || localRotation != record.localRotation));
-    if (!changed) continue;
+    if (!changed) {
+      if (!record.rides) toPlace_.push_back(&record);
+      continue;
+    }
     // A body whose volumes change is made again whole: its mass properties follow its volumes
     if (record.rides && record.body != nullptr) record.body->dirty = true;
     if (rides) body->dirty = true;
@@ -239,6 +245,7 @@ void PhysicsMirror::SyncColliders() {
     record.placedVersion = t.PlacementVersion();
     record.placedFields = fields;
     backend_->BuildCollider(record);
+    if (body != nullptr) toPlace_.push_back(&record);
   }
 }
 
@@ -275,11 +282,11 @@ void PhysicsMirror::SyncBodies(bool forStep) {
   }
 }
 
-// Colliders standing on their own follow their objects; one whose placement version and fields did not
-// change is where it was
+// Colliders standing on their own follow their objects: those the collider sync found moved or changed,
+// and the triggers bodies carry; one whose placement version and fields did not change is where it was
 void PhysicsMirror::SyncStanding(bool forStep) {
-  for (auto& owned : colliders_) {
-    ColliderRecord& record = *owned;
+  for (ColliderRecord* placed : toPlace_) {
+    ColliderRecord& record = *placed;
     if (record.rides || record.part == nullptr) continue;
     const Transform& t = *record.transform;
     const uint64_t fields = record.collider->FieldsVersion();

@@ -75,6 +75,8 @@ class PhysicsMirror {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   size_t leftSinceSync_ = 0;
+  // Standing colliders the sync must place again, in joining order
+  std::vector<ColliderRecord*> toPlace_;
   uint64_t nextOrder_ = 1;
   std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
   std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
