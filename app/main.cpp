@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "core/HCService.h"
 #include "game/ChainPlayer.h"
 #include "game/GameTypes.h"
 #include "game/PlayBot.h"
@@ -21,6 +23,7 @@
 #include "platform/base/LoadError.h"
 #include "platform/render/QualityPresets.h"
 #include "platform/base/Log.h"
+#include "platform/base/TimingMarks.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalNotifications.h"
@@ -30,6 +33,8 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "presentation/UIService.h"
+#include "stock/MechanicManager.h"
 
 namespace {
 
@@ -78,6 +83,18 @@ std::string UnwritableReason(const std::filesystem::path& file) {
   ::close(fd);
   if (!existed) ::unlink(file.c_str());
   return {};
+}
+
+// The island is in play once its player exists: the next frame draws it
+bool IslandInPlay() {
+  const auto& hub = dw::game::HCService::instance;
+  return hub && hub->mechanicManager && hub->mechanicManager->playerObject;
+}
+
+// The game's splash picture is down (the island shows, not the picture over it)
+bool SplashDown() {
+  const auto& hub = dw::game::HCService::instance;
+  return IslandInPlay() && hub->uiService && !(hub->uiService->splashImage && hub->uiService->splashImage->ActiveSelf());
 }
 
 }  // namespace
@@ -228,21 +245,37 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The start-up and quit benchmarks' moments, when DRIFTWOOD_MARKS names a file for them
+  dw::TimingMarks marks;
   engine.Boot();
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;
-    // Uncapped frames step the clock by the target frame time, as headless ones do, as fast as they draw
+    const bool island = marks.On() && IslandInPlay();
+    const bool splashDown = island && SplashDown();
     if (line->uncapped) {
+      // Uncapped frames step the clock by the target frame time, as headless ones do, as fast as they draw
       engine.RunFrame();
-      continue;
+    } else {
+      // The platform's clock: fixed headless; with a window real time capped at the target rate (the
+      // engine clamps a long frame and steps physics at its fixed rate from the elapsed time)
+      const double step = engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate());
+      const std::optional<double> recorded = script != nullptr ? script->StepForNextFrame(engine) : std::nullopt;
+      engine.RunFrame(recorded.value_or(step));
     }
-    // The platform's clock: fixed headless; with a window real time capped at the target rate (the
-    // engine clamps a long frame and steps physics at its fixed rate from the elapsed time)
-    const double step = engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate());
-    const std::optional<double> recorded = script != nullptr ? script->StepForNextFrame(engine) : std::nullopt;
-    engine.RunFrame(recorded.value_or(step));
+    marks.Mark("first-frame");
+    if (island) marks.Mark("island-frame");
+    if (splashDown) marks.Mark("splash-down");
   }
+  marks.Mark("quit");
   // A normal quit: every component gets its disabled call, so progress is saved
+  if (!line->headless) dw::Audio(engine).LeaveOpenAtShutdown();
   engine.Shutdown();
-  return engine.ExitCode();
+  if (line->headless) return engine.ExitCode();
+  // The save is on disk and the store closed. What is left, handing back the sound device, the GL
+  // context and the window, the system does at once for a process that ends, while taking them down
+  // one by one waits on their threads (a sound buffer's worth for the mixer, the GL driver's shader
+  // cache writer): the window goes the moment the player quits
+  engine.CloseStore();
+  std::fflush(nullptr);
+  std::_Exit(engine.ExitCode());
 }

@@ -55,6 +55,8 @@ KeyValueStore& Engine::Store() {
   return *store_;
 }
 
+void Engine::CloseStore() { store_.reset(); }
+
 void Engine::SetPlatform(std::unique_ptr<Platform> platform) {
   if (!platform) Misuse("Engine.SetPlatform: pass a platform (HeadlessPlatform has no window)");
   platform_ = std::move(platform);

@@ -76,6 +76,9 @@ class Engine {
   /// The key-value store in the data folder, opened on first use; one in memory when the folder or its store
   /// can't be used (with an error line), so play goes on.
   KeyValueStore& Store();
+  /// Closes the store (after `Shutdown`, whose save is already on disk), for a process that ends at once
+  /// and leaves the rest of its teardown to the system; asked again, the store opens again.
+  void CloseStore();
   /// The machine the run is on: window, events, frame clock, sound, rumble, pictures, fonts.
   Platform& GetPlatform() { return *platform_; }
   /// Replaces the platform (headless from the start); set it before adding the renderer.

@@ -86,7 +86,7 @@ void AudioDevice::Shutdown(Engine& engine) {
   (void)engine;
   if (closed_) return;
   closed_ = true;
-  backend_->Close();
+  if (!leaveOpen_) backend_->Close();
 }
 
 AudioDevice& Audio(Engine& engine) {

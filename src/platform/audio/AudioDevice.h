@@ -65,8 +65,11 @@ class AudioDevice : public EngineModule {
 
   /// Notes the frame number for the record.
   void BeginFrame(Engine& engine) override;
-  /// Closes the backend.
+  /// Closes the backend, unless it is left to the system (`LeaveOpenAtShutdown`).
   void Shutdown(Engine& engine) override;
+  /// For a process that ends right after the engine's shutdown: the shutdown plays nothing more but
+  /// leaves the device to the system, since closing it waits up to a sound buffer on the mixer's thread.
+  void LeaveOpenAtShutdown() { leaveOpen_ = true; }
 
  private:
   std::unique_ptr<AudioBackend> backend_;
@@ -77,6 +80,7 @@ class AudioDevice : public EngineModule {
   int64_t frame_ = 0;
   bool keepRecord_ = true;
   bool closed_ = false;
+  bool leaveOpen_ = false;
 };
 
 /// The audio device of this engine; throws std::logic_error when `InstallPlatform` was not called.
