@@ -26,6 +26,8 @@
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebStorage.h"
+#include "platform/object/SceneObject.h"
+#include "presentation/UIService.h"
 #include "presentation/Vibration1.h"
 #include "stock/MechanicManager.h"
 
@@ -59,8 +61,11 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 struct Game {
   std::unique_ptr<dw::Engine> engine;
+  dw::Renderer* renderer = nullptr;
   std::optional<int64_t> frames;
   bool stopped = false;
+  /// Start-up steps still to take, one a display frame: the sound, then the boot
+  int startSteps = 2;
   /// `?show-interstitial`: an interstitial opens once the player is on the island and one has loaded
   bool interstitialDue = false;
 };
@@ -92,14 +97,48 @@ EM_JS(void, ReportStop, (int code), {
   if (Module.onDriftwoodExit) Module.onDriftwoodExit(code);
 });
 
+// The sound device: a browser keeps it asleep until the player touches the page
+void OpenSound(dw::Engine& engine) {
+  std::string audioError;
+  if (auto sound = engine.GetPlatform().OpenAudio(audioError)) {
+    dw::Audio(engine).SetBackend(std::move(sound));
+  } else {
+    dw::Log::Error("No sound, playing silently: " + audioError);
+  }
+}
+
+// The page's splash may go: the island is in play with the game's splash picture down, or a scene
+// without the game's services (the benchmark scene) has loaded
+bool ReadyToShow(dw::Engine& engine) {
+  const auto& hub = dw::game::HCService::instance;
+  if (!hub) return engine.Scenes().SceneCount() > 0 && !engine.Scenes().HasPending();
+  return hub->mechanicManager && hub->mechanicManager->playerObject && hub->uiService &&
+         !(hub->uiService->splashImage && hub->uiService->splashImage->ActiveSelf());
+}
+
+// A piece of a frame's preparation (building a scene's objects) takes about this long at most
+constexpr double kPreparationSlice = 0.008;
+
 void Frame(void* argument) {
   Game& game = *static_cast<Game*>(argument);
   if (game.stopped) return;
   dw::Engine& engine = *game.engine;
+  // Start-up in steps, each its own task of the page, so none holds it long
+  if (game.startSteps > 0) {
+    if (game.startSteps-- == 2) OpenSound(engine);
+    else engine.Boot();
+    return;
+  }
   const bool done = engine.QuitRequested() || (game.frames && engine.FrameCount() >= *game.frames);
   if (!done) {
+    // The next frame's heavy work (a scene's objects) a piece a display frame, under the page's splash
+    if (engine.PrepareNextFrame(kPreparationSlice)) {
+      engine.RunLoadingFrame();
+      return;
+    }
     if (game.interstitialDue) ShowDueInterstitial(game);
     engine.RunFrame(engine.GetPlatform().FrameStep(1.0 / engine.GetDevice().TargetFrameRate()));
+    if (game.renderer != nullptr && ReadyToShow(engine)) game.renderer->RevealGame();
     return;
   }
   // A normal quit: every component gets its disabled call, so progress is saved and then stored
@@ -125,6 +164,11 @@ int Refuse(const std::string& line) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* driftwood_state() {
   static std::string text;
   text = gGame != nullptr && gGame->engine ? dw::game::DescribeState(*gGame->engine) : "{}";
+  // Frames drawn since the game was shown: the page's splash makes way once one is
+  if (gGame != nullptr && gGame->renderer != nullptr && text.size() > 1 && text.back() == '}') {
+    text.insert(text.size() - 1, std::string(text.size() > 2 ? "," : "") + "\"drawn\":" +
+                                     std::to_string(gGame->renderer->FramesDrawn()));
+  }
   return text.c_str();
 }
 
@@ -186,24 +230,20 @@ int main() {
   if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland(), false));
   try {
     engine.SetPlatform(dw::WebPlatform::Open());
-    // A phone's page starts at no more than 2 drawn pixels per CSS pixel, then fits its frame time
+    // A phone's page starts at no more than 2 drawn pixels per CSS pixel, then fits its frame time;
+    // the page's splash covers the canvas until the island is in play, and nothing is drawn under it
     dw::RendererOptions drawing;
     drawing.fixedScale = line->renderScale;
     drawing.adaptiveScale = !line->renderScale;
     drawing.pixelsPerPointCap = 2.0f;
-    engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing));
+    drawing.pageCovers = true;
+    game->renderer = &static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing)));
   } catch (const std::exception& failed) {
     return Refuse(failed.what());
   }
   // The player closes ads with their close button
   if (auto* ads = engine.FindModule<dw::LocalAdNetwork>()) ads->SetClosesByItself(false);
-  std::string audioError;
-  if (auto sound = engine.GetPlatform().OpenAudio(audioError)) {
-    dw::Audio(engine).SetBackend(std::move(sound));
-  } else {
-    dw::Log::Error("No sound, playing silently: " + audioError);
-  }
-  engine.Boot();
+  // The sound device and the boot come in the first display frames, each a task of its own
   emscripten_set_main_loop_arg(Frame, game, 0, 1);
   return 0;
 }

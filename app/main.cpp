@@ -97,6 +97,16 @@ bool SplashDown() {
   return IslandInPlay() && hub->uiService && !(hub->uiService->splashImage && hub->uiService->splashImage->ActiveSelf());
 }
 
+// The start-up picture may go: the island is in play, or a scene without the game's services (the
+// benchmark scene) has loaded
+bool ReadyToShow(dw::Engine& engine) {
+  if (!dw::game::HCService::instance) return engine.Scenes().SceneCount() > 0 && !engine.Scenes().HasPending();
+  return SplashDown();
+}
+
+// A piece of a frame's preparation (building a scene's objects) takes about this long at most
+constexpr double kPreparationSlice = 0.008;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +220,7 @@ int main(int argc, char** argv) {
     engine.AddModule(std::move(recorder));
   }
 
+  dw::Renderer* renderer = nullptr;
   if (!line->headless) {
     dw::WindowOptions window;
     window.width = line->windowWidth;
@@ -221,10 +232,11 @@ int main(int argc, char** argv) {
     // A player's frames fit their time; a picture asked for is drawn the same on every run
     drawing.fixedScale = line->renderScale;
     drawing.adaptiveScale = !line->renderScale && line->screenshots.empty();
+    drawing.startPicture = "sprites/Splash.json";
     try {
       engine.SetPlatform(dw::SdlPlatform::Open(window));
       if (line->uncapped && engine.GetPlatform().GetWindow() != nullptr) engine.GetPlatform().GetWindow()->SetVsync(false);
-      engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing));
+      renderer = &static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing)));
     } catch (const std::exception& failed) {
       dw::Log::Error(failed.what());
       return 2;
@@ -250,6 +262,12 @@ int main(int argc, char** argv) {
   engine.Boot();
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;
+    // With a window, the next frame's heavy work (a scene's objects) goes in pieces, the start-up
+    // picture showing between them; headless, the frame does it all, as it always has
+    while (renderer != nullptr && gStopSignal == 0 && engine.PrepareNextFrame(kPreparationSlice)) {
+      engine.RunLoadingFrame();
+      marks.Mark("first-frame");
+    }
     const bool island = marks.On() && IslandInPlay();
     const bool splashDown = island && SplashDown();
     if (line->uncapped) {
@@ -262,9 +280,11 @@ int main(int argc, char** argv) {
       const std::optional<double> recorded = script != nullptr ? script->StepForNextFrame(engine) : std::nullopt;
       engine.RunFrame(recorded.value_or(step));
     }
+    if (renderer != nullptr && ReadyToShow(engine)) renderer->RevealGame();
     marks.Mark("first-frame");
     if (island) marks.Mark("island-frame");
     if (splashDown) marks.Mark("splash-down");
+    if (splashDown && renderer != nullptr && renderer->CoverOpacity() <= 0.0f) marks.Mark("cover-gone");
   }
   marks.Mark("quit");
   // A normal quit: every component gets its disabled call, so progress is saved

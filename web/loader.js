@@ -17,6 +17,7 @@ const DriftwoodLoader = (() => {
   function say(text, offerRetry = false) {
     status.textContent = text;
     retry.hidden = !offerRetry;
+    splash.classList.remove("gone");
     splash.hidden = false;
   }
 
@@ -148,7 +149,11 @@ const DriftwoodLoader = (() => {
     Module.onRuntimeInitialized = () => whenDrawn(() => {
       // For the budget bench: milliseconds since the page was opened
       DriftwoodLoader.firstFrame = performance.now();
-      splash.hidden = true;
+      // The splash fades over the island's first frames, then makes way
+      splash.classList.add("gone");
+      setTimeout(() => {
+        if (splash.classList.contains("gone")) splash.hidden = true;
+      }, 350);
       registerWorker();
     });
     const program = document.createElement("script");
@@ -156,14 +161,16 @@ const DriftwoodLoader = (() => {
     document.body.appendChild(program);
   }
 
-  // The page's splash stays until the game has drawn its first frame (its own splash, the same picture)
+  // The page's splash stays until the game has drawn the island's first frame: the game draws nothing
+  // under it before, and its scenes are made a piece a display frame meanwhile. Asked every 50 ms
+  // rather than in every display frame, which are the game's
   function whenDrawn(then) {
     const check = () => {
-      const frame = Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())).frame : 0;
-      if (frame >= 1) then();
-      else requestAnimationFrame(check);
+      const drawn = Module._driftwood_state ? JSON.parse(UTF8ToString(Module._driftwood_state())).drawn : 0;
+      if (drawn >= 1) then();
+      else setTimeout(check, 50);
     };
-    requestAnimationFrame(check);
+    setTimeout(check, 50);
   }
 
   // Offline play from the next visit on. A new build found later is fetched in the background and

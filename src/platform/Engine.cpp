@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/HeadlessPlatform.h"
@@ -155,6 +156,25 @@ void Engine::RunFrame(double delta) {
   scheduler_.RunDue();
   for (auto& module : modules_) module->LateFrame(*this);
   RunEndOfFrame();
+}
+
+bool Engine::PrepareNextFrame(double budgetSeconds) {
+  // A covered frame completes no scene operation, so nothing is due while covered
+  if (!booted_ || shutDown_ || covered_) return false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(std::max(budgetSeconds, 0.0)));
+  const int64_t next = clock_.Started() ? clock_.Frame() + 1 : 0;
+  if (Scenes().BuildAhead(next, budgetSeconds)) return true;
+  // Then what the modules would make in the next drawn frame
+  for (auto& module : modules_) {
+    if (module->Prepare(*this, until)) return true;
+  }
+  return false;
+}
+
+void Engine::RunLoadingFrame() {
+  if (shutDown_) return;
+  for (auto& module : modules_) module->LoadingFrame(*this);
 }
 
 void Engine::RunCoveredFrame() {

@@ -128,6 +128,14 @@ class Engine {
   void RunFrame(double delta);
   /// Runs one frame with the headless step, 1 / target frame rate.
   void RunFrame() { RunFrame(1.0 / device_.TargetFrameRate()); }
+  /// Does, for about `budgetSeconds`, work the next frame would otherwise do all at once (the objects of a
+  /// scene load it completes are built ahead); true while some is left. A host with a window calls it
+  /// before each frame and, while it says true, shows `RunLoadingFrame` and lets the thread go, so no
+  /// piece of a load holds the page or the window long. The frame that follows is the same frame,
+  /// doing the same for the game; headless hosts need not call it.
+  bool PrepareNextFrame(double budgetSeconds);
+  /// A frame between game frames while the next one is prepared: only the modules' loading pictures.
+  void RunLoadingFrame();
   /// Reports the application going to the background (true) or coming back (false).
   void SetApplicationPaused(bool paused);
   /// Something full-screen covers the game (an ad, as another activity on a phone): while covered, frames

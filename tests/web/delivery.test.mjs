@@ -259,7 +259,9 @@ describe("the page on a phone: installing, loading, offline and updates", { skip
     await page.tap("#retry");
     await waitForPlay(page);
     assert.equal(refused, 1);
-    assert.equal((await loaderText(page)).splash, false, "the splash made way for the game");
+    // It fades over the island's first frames, then makes way
+    await page.waitForFunction(() => document.getElementById("splash").hidden, { polling: 50, timeout: 5000 })
+      .catch(() => assert.fail("the splash made way for the game"));
     await close(page);
   });
 

@@ -53,18 +53,36 @@ LoadContext ObjectBuilder::Context(const SceneObject* object, const std::string&
 }
 
 std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::BuildScene(const nlohmann::json& document) {
+  BeginScene(document);
+  while (BuildNextRoot()) {
+  }
+  return FinishScene();
+}
+
+void ObjectBuilder::BeginScene(const nlohmann::json& document) {
   LoadContext top = Context(nullptr, file_, nullptr);
   if (!document.is_object()) top.Fail("expected {\"objects\": [...]}");
   for (auto it = document.begin(); it != document.end(); ++it) {
     if (it.key() != "objects") top.Fail("unknown key '" + it.key() + "'");
   }
-  const nlohmann::json objects = document.value("objects", nlohmann::json::array());
-  if (!objects.is_array()) top.Fail("\"objects\" must be a list");
-
+  sceneRoots_ = document.value("objects", nlohmann::json::array());
+  if (!sceneRoots_.is_array()) top.Fail("\"objects\" must be a list");
+  nextRoot_ = 0;
   // Scene paths start at a root object of this file
-  Resolver sceneResolver = [this](std::string_view path) { return Below(nullptr, path); };
-  for (const auto& node : objects) Build(node, nullptr, file_, &sceneResolver);
-  return Finish();
+  sceneResolver_ = [this](std::string_view path) { return Below(nullptr, path); };
+}
+
+bool ObjectBuilder::BuildNextRoot() {
+  if (!sceneRoots_.is_array() || nextRoot_ >= sceneRoots_.size()) return false;
+  Build(sceneRoots_[nextRoot_++], nullptr, file_, &sceneResolver_);
+  return true;
+}
+
+std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::FinishScene() {
+  // References still to resolve may read the entries: they go only after them
+  std::vector<std::unique_ptr<SceneObject>> objects = Finish();
+  sceneRoots_ = nlohmann::json();
+  return objects;
 }
 
 std::vector<std::unique_ptr<SceneObject>> ObjectBuilder::BuildTemplate(const ObjectTemplate& objectTemplate) {

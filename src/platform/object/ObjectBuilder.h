@@ -25,6 +25,12 @@ class ObjectBuilder {
 
   /// Builds every object of a scene document `{"objects": [...]}`, in creation order.
   std::vector<std::unique_ptr<SceneObject>> BuildScene(const nlohmann::json& document);
+  /// The same in pieces, for a load spread over several frames: `BeginScene` checks the document,
+  /// each `BuildNextRoot` builds one root object's tree (false once none is left), `FinishScene`
+  /// resolves the references and hands the objects over. Each throws `LoadError` as `BuildScene` would.
+  void BeginScene(const nlohmann::json& document);
+  bool BuildNextRoot();
+  std::vector<std::unique_ptr<SceneObject>> FinishScene();
   /// Builds one copy of a template, in creation order (the root first).
   std::vector<std::unique_ptr<SceneObject>> BuildTemplate(const ObjectTemplate& objectTemplate);
 
@@ -50,6 +56,10 @@ class ObjectBuilder {
   // Each parent's children by name (the first of a name, as a walk finds it), kept while references resolve
   std::unordered_map<const SceneObject*, std::unordered_map<std::string, SceneObject*>> childrenByName_;
   bool resolving_ = false;
+  // The scene begun: its root entries, the next one to build and the look-up its paths start from
+  nlohmann::json sceneRoots_;
+  size_t nextRoot_ = 0;
+  Resolver sceneResolver_;
 };
 
 }  // namespace dw

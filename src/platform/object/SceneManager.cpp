@@ -1,6 +1,7 @@
 #include "platform/object/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/base/JsonFile.h"
 #include "platform/base/LoadError.h"
@@ -162,10 +163,53 @@ void SceneManager::CompleteDue(int64_t frame) {
   }
 }
 
+bool SceneManager::BuildAhead(int64_t frame, double budgetSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(std::max(budgetSeconds, 0.0)));
+  for (Pending& pending : queue_) {
+    // Operations complete in request order: the first one not due in that frame ends the due ones
+    if (pending.requestFrame >= frame) break;
+    if (!pending.load || pending.builtAhead) continue;
+    try {
+      if (!pending.builder) {
+        // A file still being read on its thread is waited for here, a frame at a time, not by the frame
+        if (pending.document.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return true;
+        auto builder = std::make_unique<ObjectBuilder>(world_, pending.file);
+        builder->BeginScene(pending.document.get());
+        pending.builder = std::move(builder);
+        if (Clock::now() >= until) return true;
+      }
+      while (pending.builder->BuildNextRoot()) {
+        if (Clock::now() >= until) return true;
+      }
+      pending.objects = pending.builder->FinishScene();
+    } catch (...) {
+      // Reported by the frame that completes the load, as if it had built the file itself
+      pending.refusal = std::current_exception();
+      pending.objects.clear();
+    }
+    pending.builder.reset();
+    pending.builtAhead = true;
+    if (Clock::now() >= until) return true;
+  }
+  return false;
+}
+
 bool SceneManager::CompleteLoad(Pending& pending) {
   std::vector<std::unique_ptr<SceneObject>> objects;
   try {
-    objects = ObjectBuilder(world_, pending.file).BuildScene(pending.document.get());
+    if (pending.refusal) std::rethrow_exception(pending.refusal);
+    if (pending.builtAhead) {
+      objects = std::move(pending.objects);
+    } else if (pending.builder) {
+      // Begun ahead and not finished: the rest now
+      while (pending.builder->BuildNextRoot()) {
+      }
+      objects = pending.builder->FinishScene();
+    } else {
+      objects = ObjectBuilder(world_, pending.file).BuildScene(pending.document.get());
+    }
   } catch (const LoadError& error) {
     services_.failures.ReportRefused("scene '" + pending.name + "'", error);
     RemoveScene(pending.scene);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -13,6 +14,7 @@
 
 namespace dw {
 
+class ObjectBuilder;
 class World;
 struct WorldServices;
 
@@ -76,6 +78,10 @@ class SceneManager {
   void LoadFirstScene(const std::string& name);
   /// Completes the operations that are due, in request order (engine, end of frame).
   void CompleteDue(int64_t frame);
+  /// Builds ahead, for about `budgetSeconds`, the objects of the loads that frame `frame` completes (a
+  /// root object's tree at a time), so that frame only adopts them; true while some are left. What the
+  /// game sees does not change: the objects join their scene at the same moment, built or refused alike.
+  bool BuildAhead(int64_t frame, double budgetSeconds);
   /// Every scene in the list, loaded or still loading (engine iteration).
   const std::vector<std::shared_ptr<Scene>>& AllScenes() const { return scenes_; }
   /// Whether operations are still waiting.
@@ -93,6 +99,12 @@ class SceneManager {
     std::shared_future<nlohmann::json> document;
     std::string file;
     std::shared_ptr<SceneOperation> operation;
+    // Built ahead of the frame that completes the load: the builder part way, then its objects, or
+    // what refused the file, kept for that frame to report
+    std::unique_ptr<ObjectBuilder> builder;
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    bool builtAhead = false;
+    std::exception_ptr refusal;
   };
 
   int64_t RequestFrame() const;

@@ -31,6 +31,8 @@ class MeshCache {
 
   /// The geometry of `mesh` (never null; empty geometry when it could not be built).
   const CachedMesh& Get(GlBackend& gl, const std::shared_ptr<Mesh>& mesh);
+  /// Whether `mesh`'s geometry is built already.
+  bool Has(const Mesh* mesh) const { return entries_.count(mesh) != 0; }
   /// Frees the GPU side of meshes no one else holds any more.
   void DropUnused(GlBackend& gl);
   /// Frees every GPU mesh.

@@ -24,6 +24,7 @@
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/QualityPresets.h"
+#include "platform/base/LoadError.h"
 #include "platform/object/SceneObject.h"
 #include "platform/object/World.h"
 #include "platform/render/ShoreMap.h"
@@ -31,6 +32,7 @@
 #include "platform/services/Device.h"
 #include "platform/services/PlayerSettings.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiPass.h"
 #include "platform/seams/Window.h"
 
@@ -239,6 +241,53 @@ Renderer::Renderer(Engine& engine, RendererOptions options)
   sea_->sea = true;
   sea_->gpu = gl_->UploadMesh(ToLitVertices(sea_->data), sea_->data.indices);
   software_ = GlBackend::SoftwareRasterizer();
+  if (!options_.startPicture.empty()) {
+    // A picture that can't be read leaves the window to the game's own first frames
+    LoadContext context;
+    context.file = options_.startPicture;
+    context.assets = &engine.Assets();
+    try {
+      cover_ = std::make_unique<StartCover>(engine.Assets().Load<Sprite>(options_.startPicture, context));
+    } catch (const LoadError& refused) {
+      Log::Error(std::string("Refused the start-up picture ") + refused.what());
+    }
+  }
+}
+
+void Renderer::RevealGame() {
+  revealed_ = true;
+  if (cover_) cover_->Reveal();
+}
+
+bool Renderer::Prepare(Engine& engine, std::chrono::steady_clock::time_point until) {
+  if (released_ || !options_.pageCovers || revealed_) return false;
+  const auto timeUp = [&] { return std::chrono::steady_clock::now() >= until; };
+  for (MeshRenderer* renderer : engine.GetWorld().LiveOfType<MeshRenderer>()) {
+    const MeshFilter* filter = renderer->Owner().GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->GetMesh() || meshes_->Has(filter->GetMesh().get())) continue;
+    meshes_->Get(*gl_, filter->GetMesh());
+    if (timeUp()) return true;
+  }
+  if (ui_->Prepare(engine, *gl_, until)) return true;
+  // Programs still building apart are waited for a display frame at a time, not by the first frame
+  return gl_->LinkNextProgram();
+}
+
+void Renderer::LoadingFrame(Engine& engine) {
+  if (released_ || !cover_) return;
+  // Once it fades, the frames show the game through it: the picture alone would flash back
+  if (cover_->Opacity(engine.HostTime()) < 1.0f) return;
+  // The picture alone changes only with the window's size: shown once, not drawn again and again
+  const Vec2 screen = window_->PixelSize();
+  if (screen == coverShownAt_) return;
+  coverShownAt_ = screen;
+  ApplyQuality(engine, engine.GetDevice().QualityLevel());
+  gl_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y), Color{0.0f, 0.0f, 0.0f, 1.0f});
+  gl_->EndScene();
+  gl_->BeginUiPass();
+  cover_->Draw(*gl_, screen, 1.0f, engine.GetRegistry(), engine.Options().assetsDir, engine.GetPlatform());
+  coverOpacity_ = 1.0f;
+  window_->Swap();
 }
 
 Renderer::~Renderer() {
@@ -258,6 +307,7 @@ void Renderer::Shutdown(Engine& engine) {
 }
 
 void Renderer::ReleaseGpu() {
+  if (cover_) cover_->Release(*gl_);
   gl_->DeleteMesh(sea_->gpu);
   batch_->Release(*gl_);
   meshes_->Release(*gl_);
@@ -281,6 +331,8 @@ void Renderer::BeginFrame(Engine& engine) {
 
 void Renderer::LateFrame(Engine& engine) {
   if (released_) return;
+  // Nothing under the page's splash is seen: no frame is drawn until the game is shown
+  if (options_.pageCovers && !revealed_) return;
   const auto start = std::chrono::steady_clock::now();
   const Vec2 screen = window_->PixelSize();
   // The first live environment sets the look
@@ -295,6 +347,16 @@ void Renderer::LateFrame(Engine& engine) {
   if (world) DrawWorld(engine, screen, look);
   gl_->EndScene();
   stats_.uiElements = ui_->Draw(engine, *gl_, screen);
+  if (cover_) {
+    // Over the game's first frames (what they cost is paid while it covers them), then fading away
+    coverOpacity_ = cover_->Opacity(engine.HostTime());
+    cover_->Draw(*gl_, screen, coverOpacity_, engine.GetRegistry(), engine.Options().assetsDir, engine.GetPlatform());
+    if (coverOpacity_ <= 0.0f) {
+      cover_->Release(*gl_);
+      cover_.reset();
+    }
+  }
+  coverShownAt_ = Vec2(0.0f);
   stats_.textPictures = ui_->TextPictures();
   stats_.drawCalls = gl_->DrawCalls();
   stats_.sceneWidth = gl_->SceneWidth();
@@ -319,8 +381,9 @@ void Renderer::LateFrame(Engine& engine) {
     Log::Error(gl_->ProgramFailure());
     engine.RequestQuit(2);
   }
-  // Once the first picture of the world is up, the programs not drawn with yet are linked one a frame
-  if (world && ++worldFrames_ > 1) gl_->LinkNextProgram();
+  // From the second drawn frame on, the programs not drawn with yet are linked one a frame: while the
+  // start-up picture shows, the island's are made before its first frame needs them
+  if (++framesDrawn_ > 1) gl_->LinkNextProgram();
   if (world) MeasureFrame(engine);
 }
 

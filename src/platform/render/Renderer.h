@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/seams/EngineModule.h"
@@ -13,6 +14,7 @@
 #include "platform/render/RenderScale.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/ShoreMap.h"
+#include "platform/render/StartCover.h"
 
 namespace dw {
 
@@ -46,6 +48,11 @@ struct RendererOptions {
   /// Multisample as the preset says also on a software GL (by default it draws there without: its
   /// samples cost as much as pixels, more than doubling the frame).
   bool multisampleInSoftware = false;
+  /// A sprite file drawn over the whole window from the first frame while the game starts (`StartCover`),
+  /// until `RevealGame` and its minimum time; none by default.
+  std::string startPicture;
+  /// The page's own splash covers the canvas while the game starts: until `RevealGame` nothing is drawn.
+  bool pageCovers = false;
 };
 
 /// Draws the game into its window each frame, after the camera rig's late step, in the look of the
@@ -72,8 +79,20 @@ class Renderer : public EngineModule {
   /// Draws the frame, writes a screenshot when one is due and shows the frame. In a player's run, a
   /// first second of play whose frames run well over their budget drops the device to quality level 0.
   void LateFrame(Engine& engine) override;
+  /// Between frames prepared in pieces: shows the start-up picture, drawn once, while it covers the window.
+  void LoadingFrame(Engine& engine) override;
+  /// Under the page's splash, before the game is shown: builds the meshes, paints the pictures and links
+  /// the programs its first drawn frame needs, a piece at a time, so that frame does not make them all.
+  bool Prepare(Engine& engine, std::chrono::steady_clock::time_point until) override;
   /// Frees the GL resources while the context still lives.
   void Shutdown(Engine& engine) override;
+  /// The game is ready to be seen: the start-up picture fades once it has shown its while, and a canvas
+  /// under the page's splash is drawn from now on.
+  void RevealGame();
+  /// How many frames were drawn (the page's splash waits for the first of the revealed game).
+  int64_t FramesDrawn() const { return framesDrawn_; }
+  /// How opaque the start-up picture was in the last drawn frame (0 without one, or once it is gone).
+  float CoverOpacity() const { return coverOpacity_; }
 
   /// Numbers of the last drawn frame.
   const RenderStats& LastFrameStats() const { return stats_; }
@@ -145,7 +164,11 @@ class Renderer : public EngineModule {
   bool keepFrames_ = false;
   bool released_ = false;
   bool programFailureSaid_ = false;
-  int64_t worldFrames_ = 0;  // frames that drew a loaded world
+  int64_t framesDrawn_ = 0;
+  std::unique_ptr<StartCover> cover_;
+  float coverOpacity_ = 0.0f;
+  bool revealed_ = false;
+  Vec2 coverShownAt_{0.0f};  // the window size the picture alone was last shown at, between frames
 };
 
 }  // namespace dw

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 
 namespace dw {
 
@@ -23,6 +24,16 @@ class EngineModule {
   virtual void LateFrame(Engine& engine) { (void)engine; }
   /// Frame step 8, after deferred destroys and scene operations.
   virtual void EndFrame(Engine& engine) { (void)engine; }
+  /// Between frames, while the next one is being prepared in pieces (`Engine::PrepareNextFrame`): no game
+  /// time passes and nothing of the game runs; a renderer shows its loading picture.
+  virtual void LoadingFrame(Engine& engine) { (void)engine; }
+  /// Before a frame, with a window: makes, until `until`, something the next drawn frame would otherwise
+  /// make all at once (pictures, meshes, programs); true while some is left.
+  virtual bool Prepare(Engine& engine, std::chrono::steady_clock::time_point until) {
+    (void)engine;
+    (void)until;
+    return false;
+  }
   /// The engine is shutting down; components are already disabled and destroyed.
   virtual void Shutdown(Engine& engine) { (void)engine; }
 };

@@ -137,6 +137,29 @@ int UiPass::Draw(Engine& engine, GlBackend& gl, Vec2 screen) {
   return drawn;
 }
 
+bool UiPass::Prepare(Engine& engine, GlBackend& gl, std::chrono::steady_clock::time_point until) {
+  const float pointScale = engine.GetInput().PointScale();
+  for (UiElement* element : engine.FindObjectsOfType<UiElement>()) {
+    if (auto* image = dynamic_cast<UiImage*>(element)) {
+      const auto& sprite = image->GetSprite();
+      if (!sprite || sprites_.find(sprite.get()) != sprites_.end()) continue;
+      SpriteTexture(gl, sprite);
+    } else if (auto* label = dynamic_cast<UiText*>(element)) {
+      // The sizes the drawing asks for, so the picture made now is the one it takes
+      const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label->FontSize()) * pointScale)));
+      const int outline = label->Outline() > 0
+                              ? std::max(1, static_cast<int>(std::lround(static_cast<float>(label->Outline()) * pointScale)))
+                              : 0;
+      if (label->Text().empty() || texts_.count(std::make_tuple(label->Text(), pixelSize, outline)) != 0) continue;
+      TextTexture(gl, label->Text(), pixelSize, outline, engine.FrameCount());
+    } else {
+      continue;
+    }
+    if (std::chrono::steady_clock::now() >= until) return true;
+  }
+  return false;
+}
+
 void UiPass::DrawAds(Engine& engine, GlBackend& gl, Vec2 screen, int64_t frame) {
   LocalAdNetwork* ads = engine.FindModule<LocalAdNetwork>();
   if (ads == nullptr) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,6 +42,9 @@ class UiPass {
 
   /// Draws the canvas; returns the number of elements drawn.
   int Draw(Engine& engine, GlBackend& gl, Vec2 screen);
+  /// Paints, until `until`, the pictures of shown images and texts that have none yet, as the next
+  /// drawing would; true while some are left.
+  bool Prepare(Engine& engine, GlBackend& gl, std::chrono::steady_clock::time_point until);
   /// Frees every texture.
   void Release(GlBackend& gl);
   /// Rendered texts kept as textures.
