@@ -260,6 +260,11 @@ int main(int argc, char** argv) {
   // The start-up and quit benchmarks' moments, when DRIFTWOOD_MARKS names a file for them
   dw::TimingMarks marks;
   engine.Boot();
+  // The start-up picture first, before any of the game's work
+  if (renderer != nullptr) {
+    engine.RunLoadingFrame();
+    marks.Mark("first-frame");
+  }
   for (int64_t frame = 0; !line->frames || frame < *line->frames; ++frame) {
     if (gStopSignal != 0 || engine.QuitRequested()) break;
     // With a window, the next frame's heavy work (a scene's objects) goes in pieces, the start-up

@@ -63,6 +63,14 @@ export async function waitFor(page, what, check, seconds = 90) {
   }
 }
 
-/** Play has begun: the splash is gone and the player stands on the island */
-export const waitForPlay = (page, what = "the first island in play") => waitFor(page, what,
-  (state, lines) => state.player && lines.some((line) => line.includes("SplashOff is Fired")));
+/** Play has begun: the splash is gone and the player stands on the island (the page's splash is
+ * fading, so touches reach the game) */
+export async function waitForPlay(page, what = "the first island in play") {
+  const state = await waitFor(page, what,
+    (state, lines) => state.player && lines.some((line) => line.includes("SplashOff is Fired")));
+  await page.waitForFunction(() => {
+    const splash = document.getElementById("splash");
+    return !splash || splash.hidden || splash.classList.contains("gone");
+  }, { polling: 50, timeout: 30000 }).catch(() => assert.fail(`${what}: the page's splash never made way for the game`));
+  return state;
+}
