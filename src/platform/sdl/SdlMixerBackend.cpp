@@ -71,11 +71,6 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error, bool*
     error = SDL_GetError();
     return nullptr;
   }
-  // One hold on the subsystem stays for the rest of the process, as the video one does: taking it down
-  // waits out the up to 100 ms nap of SDL's ALSA hot-plug thread, which would sit on every quit after
-  // the save is written. Closing a device stays prompt; the process's end takes the thread with it
-  static const bool keptUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  (void)keptUp;
   // Opening fails rather than falling back to silence when there is no device. A caller may take the
   // subsystem down later: taking it down now waits out the first 100 ms nap of SDL's ALSA hot-plug
   // thread, which would hold up the game's first picture
