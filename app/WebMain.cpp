@@ -64,8 +64,10 @@ struct Game {
   dw::Renderer* renderer = nullptr;
   std::optional<int64_t> frames;
   bool stopped = false;
-  /// Start-up steps still to take, one a display frame: the sound, then the boot
-  int startSteps = 2;
+  /// Start-up steps taken, one a display frame: the renderer, the sound, the boot
+  int startSteps = 0;
+  /// The renderer's options, for its own start-up step
+  dw::RendererOptions drawing;
   /// `?show-interstitial`: an interstitial opens once the player is on the island and one has loaded
   bool interstitialDue = false;
 };
@@ -124,9 +126,21 @@ void Frame(void* argument) {
   if (game.stopped) return;
   dw::Engine& engine = *game.engine;
   // Start-up in steps, each its own task of the page, so none holds it long
-  if (game.startSteps > 0) {
-    if (game.startSteps-- == 2) OpenSound(engine);
-    else engine.Boot();
+  if (game.startSteps < 3) {
+    switch (game.startSteps++) {
+      case 0:
+        try {
+          game.renderer = &static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine, game.drawing)));
+        } catch (const std::exception& failed) {
+          dw::Log::Error(failed.what());
+          game.stopped = true;
+          emscripten_cancel_main_loop();
+          ReportStop(2);
+        }
+        break;
+      case 1: OpenSound(engine); break;
+      default: engine.Boot(); break;
+    }
     return;
   }
   const bool done = engine.QuitRequested() || (game.frames && engine.FrameCount() >= *game.frames);
@@ -230,20 +244,18 @@ int main() {
   if (line->autoplay) engine.AddModule(std::make_unique<dw::game::PlayBot>(dw::game::PlayEveryIsland(), false));
   try {
     engine.SetPlatform(dw::WebPlatform::Open());
-    // A phone's page starts at no more than 2 drawn pixels per CSS pixel, then fits its frame time;
-    // the page's splash covers the canvas until the island is in play, and nothing is drawn under it
-    dw::RendererOptions drawing;
-    drawing.fixedScale = line->renderScale;
-    drawing.adaptiveScale = !line->renderScale;
-    drawing.pixelsPerPointCap = 2.0f;
-    drawing.pageCovers = true;
-    game->renderer = &static_cast<dw::Renderer&>(engine.AddModule(std::make_unique<dw::Renderer>(engine, drawing)));
   } catch (const std::exception& failed) {
     return Refuse(failed.what());
   }
   // The player closes ads with their close button
   if (auto* ads = engine.FindModule<dw::LocalAdNetwork>()) ads->SetClosesByItself(false);
-  // The sound device and the boot come in the first display frames, each a task of its own
+  // A phone's page starts at no more than 2 drawn pixels per CSS pixel, then fits its frame time;
+  // the page's splash covers the canvas until the island is in play, and nothing is drawn under it
+  game->drawing.fixedScale = line->renderScale;
+  game->drawing.adaptiveScale = !line->renderScale;
+  game->drawing.pixelsPerPointCap = 2.0f;
+  game->drawing.pageCovers = true;
+  // The renderer, the sound device and the boot come in the first display frames, each a task of its own
   emscripten_set_main_loop_arg(Frame, game, 0, 1);
   return 0;
 }

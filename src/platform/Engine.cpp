@@ -163,6 +163,16 @@ bool Engine::PrepareNextFrame(double budgetSeconds) {
   if (!booted_ || shutDown_ || covered_) return false;
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                            std::chrono::duration<double>(std::max(budgetSeconds, 0.0)));
+  // The progress store opens in a piece of its own before the first frame, not inside the frame that
+  // first reads it; one that can't open is left to that frame, which says so as it always has
+  if (!clock_.Started() && !store_ && !storeOpenedAhead_) {
+    storeOpenedAhead_ = true;
+    try {
+      (void)Store();
+    } catch (const std::exception&) {
+    }
+    return true;
+  }
   const int64_t next = clock_.Started() ? clock_.Frame() + 1 : 0;
   if (Scenes().BuildAhead(next, budgetSeconds)) return true;
   // Then what the modules would make in the next drawn frame

@@ -267,6 +267,7 @@ class Engine {
   std::vector<std::function<void(Engine&)>> bootHooks_;
   double physicsAccumulator_ = 0.0;
   bool booted_ = false;
+  bool storeOpenedAhead_ = false;
   bool shutDown_ = false;
   bool covered_ = false;
   bool hostClockStarted_ = false;
