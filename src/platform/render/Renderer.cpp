@@ -384,6 +384,7 @@ void Renderer::LateFrame(Engine& engine) {
   // From the second drawn frame on, the programs not drawn with yet are linked one a frame: while the
   // start-up picture shows, the island's are made before its first frame needs them
   if (++framesDrawn_ > 1) gl_->LinkNextProgram();
+  if (world) ++worldFrames_;
   if (world) MeasureFrame(engine);
 }
 

@@ -164,6 +164,7 @@ class Renderer : public EngineModule {
   bool keepFrames_ = false;
   bool released_ = false;
   bool programFailureSaid_ = false;
+  int64_t worldFrames_ = 0;  // frames that drew a loaded world
   int64_t framesDrawn_ = 0;
   std::unique_ptr<StartCover> cover_;
   float coverOpacity_ = 0.0f;
