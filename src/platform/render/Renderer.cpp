@@ -417,7 +417,8 @@ void Renderer::MeasureFrame(Engine& engine) {
   const double budget = 1000.0 / std::max(engine.GetDevice().TargetFrameRate(), 1);
   // A frame that came late took its whole interval (the browser's frames, drawn apart from the page,
   // show their cost only there); one on time took its own work, the platform waited out the rest
-  const double taken = interval > budget * 1.05 ? std::max(interval, work) : work;
+  const double measured = interval > budget * 1.05 ? std::max(interval, work) : work;
+  const double taken = options_.frameMillisecondsForTests > 0.0 ? options_.frameMillisecondsForTests : measured;
   WatchFirstSecond(engine, taken, budget);
   if (!scale_.AddFrame(taken, budget)) return;
   gl_->SetSceneTarget(scale_.Current(), samples_);

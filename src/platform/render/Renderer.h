@@ -48,6 +48,9 @@ struct RendererOptions {
   /// Multisample as the preset says also on a software GL (by default it draws there without: its
   /// samples cost as much as pixels, more than doubling the frame).
   bool multisampleInSoftware = false;
+  /// What every frame is taken to have cost, in milliseconds, instead of the clock's measure; 0 measures.
+  /// For tests of the scale and the first second's watch, which must not hang on the machine's load.
+  double frameMillisecondsForTests = 0.0;
   /// A sprite file drawn over the whole window from the first frame while the game starts (`StartCover`),
   /// until `RevealGame` and its minimum time; none by default.
   std::string startPicture;

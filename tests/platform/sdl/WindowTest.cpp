@@ -373,13 +373,13 @@ TEST_P(WindowTest, TheRenderScaleShrinksTheSceneNotTheHudAndSlowFramesBringItDow
   chosen.Write("settings.json", R"({"game": {"quality": "high"}})");
   dw::RendererOptions half;
   half.fixedScale = 0.5f;
+  // Every frame taken as 40 ms whatever the machine's load, against a budget of a millisecond
   dw::RendererOptions adaptive;
   adaptive.adaptiveScale = true;
-  dw::RendererOptions heldDespiteSlowFrames;
+  adaptive.frameMillisecondsForTests = 40.0;
+  dw::RendererOptions heldDespiteSlowFrames = adaptive;
   heldDespiteSlowFrames.fixedScale = 1.0f;
-  heldDespiteSlowFrames.adaptiveScale = true;
   std::optional<Pixels> full;
-  // A budget of a millisecond: every frame of the software GL runs over it
   for (const Case& c : {Case{"full", {}, 60}, Case{"half", half, 60}, Case{"fixed", heldDespiteSlowFrames, 1000},
                         Case{"adaptive", adaptive, 1000}, Case{"chosen", adaptive, 1000, true}}) {
     SCOPED_TRACE(c.name);
