@@ -5,11 +5,11 @@
 // play bot finishes the first island, and the sound switch survives a reload and a hidden page
 // (progress earned in play: storage.test.mjs).
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import path from "node:path";
-import { build, chromium, loadPuppeteer, missing, phone, startServer, asPhone, stateOf, waitFor, waitForPlay } from "./phone.mjs";
+import { build, missing, phone, asPhone, stateOf, waitFor, waitForPlay, servedBrowser } from "./phone.mjs";
 
 const figures = path.join(build, "browser-figures.txt");
 
@@ -18,31 +18,19 @@ const isGreenery = ([r, g, b]) => g > r + 15 && g > b + 15;
 const isSand = ([r, g, b]) => r > 180 && g > 160 && b < g - 30 && r >= g;
 
 describe("the browser build on a phone", { skip: missing ?? false }, () => {
-  let server;
-  let address;
-  let browser;
-
-  before(async () => {
+  const rig = servedBrowser(() => {
     rmSync(figures, { force: true });
-    const puppeteer = loadPuppeteer();
-    ({ server, address } = await startServer());
-    browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.kill();
   });
 
   // A fresh tab as a phone; its console is kept for the checks and for failure messages
   // `options.context`: a browser context of its own (fresh storage); `options.prepare`: run in the page
   // before any of its scripts
   async function openPhone(query = "", options = {}) {
-    const page = await (options.context ?? browser).newPage();
+    const page = await (options.context ?? rig.browser).newPage();
     if (options.prepare) await page.evaluateOnNewDocument(options.prepare);
     await asPhone(page, phone);
     const opened = Date.now();
-    await page.goto(address + query, { waitUntil: "load" });
+    await page.goto(rig.address + query, { waitUntil: "load" });
     page.opened = opened;
     return page;
   }
@@ -242,7 +230,7 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
         },
       });
     };
-    const context = await browser.createBrowserContext();
+    const context = await rig.browser.createBrowserContext();
     const page = await openPhone("", { context, prepare: record });
     await waitForPlay(page);
     const calls = () => page.evaluate(() => window.vibrations.map((call) => call.pattern));
@@ -320,7 +308,7 @@ describe("the browser build on a phone", { skip: missing ?? false }, () => {
 
     // Another tab in front hides this one: the game pauses, saves, and the folder is stored
     const storesBefore = await page.evaluate(() => Module.driftwoodStorage.stores);
-    const other = await browser.newPage();
+    const other = await rig.browser.newPage();
     await other.bringToFront();
     await page.waitForFunction(() => document.visibilityState === "hidden", { polling: 100, timeout: 10000 });
     await page.waitForFunction((n) => Module.driftwoodStorage.stores > n, { polling: 200, timeout: 30000 }, storesBefore);

@@ -4,35 +4,22 @@
 // env(safe-area-inset-*)), the game reads the safe area and keeps the HUD, the count and the arrow
 // inside it.
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { loadPuppeteer, missing, chromium, startServer, asPhone, stateOf } from "./phone.mjs";
+import { missing, asPhone, stateOf, servedBrowser } from "./phone.mjs";
 
 describe("the goal in view on a phone", { skip: missing ?? false }, () => {
-  let server;
-  let address;
-  let browser;
-
-  before(async () => {
-    const puppeteer = loadPuppeteer();
-    ({ server, address } = await startServer());
-    browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.kill();
-  });
+  const rig = servedBrowser();
 
   // A fresh tab as a phone, optionally with a safe area (CSS pixels in from each edge) set before the page loads
   async function openPhone(insets = null) {
-    const page = await browser.newPage();
+    const page = await rig.browser.newPage();
     await asPhone(page);
     if (insets) {
       const client = await page.createCDPSession();
       await client.send("Emulation.setSafeAreaInsetsOverride", { insets });
     }
-    await page.goto(address, { waitUntil: "load" });
+    await page.goto(rig.address, { waitUntil: "load" });
     return page;
   }
 

@@ -2,25 +2,12 @@
 // touch): a tap opens the panel and stops the game and its music, the music switch is kept in the data
 // folder's settings.json in IndexedDB, resume lets the game go on, and a reload keeps the switch.
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { chromium, loadPuppeteer, missing, startServer, asPhone, stateOf, waitFor, waitForPlay } from "./phone.mjs";
+import { missing, asPhone, stateOf, waitFor, waitForPlay, servedBrowser } from "./phone.mjs";
 
 describe("the pause panel in the browser", { skip: missing ?? false }, () => {
-  let server;
-  let address;
-  let browser;
-
-  before(async () => {
-    const puppeteer = loadPuppeteer();
-    ({ server, address } = await startServer());
-    browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.kill();
-  });
+  const rig = servedBrowser();
 
   async function tap(page, [x, y]) {
     const client = await page.createCDPSession();
@@ -48,9 +35,9 @@ describe("the pause panel in the browser", { skip: missing ?? false }, () => {
   }));
 
   test("a tap on the pause button stops the game, its switches are kept, resume goes on", async () => {
-    const context = await browser.createBrowserContext();
+    const context = await rig.browser.createBrowserContext();
     const page = await asPhone(await context.newPage());
-    await page.goto(address, { waitUntil: "load" });
+    await page.goto(rig.address, { waitUntil: "load" });
     let state = await waitForPlay(page);
     state = await waitFor(page, "the pause button on screen", (s) => s.ui && s.ui.pause && s.ui.sound);
     const [pauseX, pauseY] = state.ui.pause;

@@ -1,5 +1,6 @@
 // What the browser tests share: where the build and Chromium are, the page server, a tab made a phone,
 // and reading the game's state while it plays
+import { after, before } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
@@ -34,6 +35,22 @@ export async function startServer(folder = build) {
     server.on("exit", (code) => reject(new Error(`the page server stopped (${code})`)));
   });
   return { server, address };
+}
+
+/** Inside a describe: the page server and one Chromium, started before its tests and stopped after them;
+ *  the tests read `address` and `browser` from the returned object */
+export function servedBrowser(prepare = () => {}) {
+  const held = { server: null, address: null, browser: null };
+  before(async () => {
+    prepare();
+    ({ server: held.server, address: held.address } = await startServer());
+    held.browser = await loadPuppeteer().launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
+  });
+  after(async () => {
+    await held.browser?.close();
+    held.server?.kill();
+  });
+  return held;
 }
 
 /** Makes a tab a phone of that viewport and keeps its console in `page.lines` for checks and failures */

@@ -2,9 +2,9 @@
 // laid out in points (CSS pixels), so they measure the same at a pixel ratio of 1 and of 3, and a turn to
 // landscape and back in the middle of a drag leaves the stick's knob under the finger.
 // Run by scripts/test after scripts/web has built build/web; without Chromium it skips in one line.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { chromium, loadPuppeteer, missing, startServer, asPhone, stateOf, waitFor, waitForPlay } from "./phone.mjs";
+import { missing, asPhone, stateOf, waitFor, waitForPlay, servedBrowser } from "./phone.mjs";
 
 const phone = (ratio, landscape = false) => ({
   width: landscape ? 844 : 390, height: landscape ? 390 : 844, deviceScaleFactor: ratio,
@@ -12,27 +12,14 @@ const phone = (ratio, landscape = false) => ({
 });
 
 describe("the browser build's screen in points", { skip: missing ?? false }, () => {
-  let server;
-  let address;
-  let browser;
-
-  before(async () => {
-    const puppeteer = loadPuppeteer();
-    ({ server, address } = await startServer());
-    browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args: ["--no-sandbox"] });
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.kill();
-  });
+  const rig = servedBrowser();
 
   // A fresh tab in a profile of its own (nothing stored from another test), as a phone of that pixel ratio
   async function openPhone(ratio) {
-    const context = await browser.createBrowserContext();
+    const context = await rig.browser.createBrowserContext();
     const page = await context.newPage();
     await asPhone(page, phone(ratio));
-    await page.goto(address, { waitUntil: "load" });
+    await page.goto(rig.address, { waitUntil: "load" });
     page.closeAll = () => context.close();
     return page;
   }
